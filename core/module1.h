@@ -1,0 +1,104 @@
+#pragma once
+// The computation module's shared state: every module property with its name, type and bounds,
+// plus the loaders that refill the series store and pair store from the data grid.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Module1 {
+
+using Integer = std::int64_t;
+
+inline constexpr Integer maxrows = 199;      // observation rows of the grid
+inline constexpr Integer vectorbound = 205;  // upper index of every series vector
+
+// Arrays are indexed 0..Upper inclusive; element 0 exists but holds no series value.
+template <class T, std::size_t Upper>
+using Vec = std::array<T, Upper + 1>;
+template <class T, std::size_t RowUpper, std::size_t ItemUpper>
+using Mat = std::array<std::array<T, ItemUpper + 1>, RowUpper + 1>;
+
+// Scalars.
+extern std::string button;
+extern bool confirmed;
+extern std::string cps;
+extern bool datasaved;
+extern double errmean;
+extern double errstd;
+extern double intercept1;
+extern double intercept2;
+extern std::string message;
+extern Integer missing;
+extern Integer mycolumn;
+extern Integer myrow;
+extern Integer n;
+extern Integer n1;
+extern Integer n2;
+extern Integer numphases;
+extern Integer nvalid;
+extern bool outputsaved;
+extern bool phaseromved;
+extern double progautocorr1;
+extern double progautocorr2;
+extern double simulag1;
+extern double simulag2;
+extern double slope1;
+extern double slope2;
+
+// Arrays at their fixed bounds.
+extern Vec<Integer, 205> levelvector;
+extern Mat<double, 205, 205> myx;
+extern Vec<Integer, 201> phase;
+extern Vec<Integer, 201> phasen;
+extern Vec<std::string, 10> prefabvector;
+extern Vec<double, 300> prob;
+extern Vec<double, 300> rr;
+extern Vec<Integer, 205> s1vector;
+extern Vec<Integer, 205> s2vector;
+extern Vec<Integer, 205> s3vector;
+extern Vec<Integer, 205> s4vector;
+extern Vec<Integer, 205> s5vector;
+extern Vec<double, 2> stx;
+extern Mat<double, 205, 205> v;
+extern Vec<double, 205> v1;
+extern Vec<double, 205> v2;
+extern Vec<double, 205> vq;
+extern Vec<double, 205> vr1;
+extern Vec<double, 205> vr2;
+extern Mat<double, 2, 205> vrank;
+extern Vec<double, 205> vvq;
+
+// The bootstrap stores (bounds 0..100000 and 0..205 by 0..100000) are large: they stay empty
+// until an analysis sizes them for its run.
+extern std::vector<double> a;
+extern std::vector<double> bb;
+
+// The distinct phase-cell texts in order of first appearance; loadinfo's scratch list.
+extern std::vector<std::string> pbox;
+
+// Restores every property to its start-up value (0, false, "" and zeroed arrays).
+void reset();
+
+// Loaders: refill the series store (loadinfo, then loadphases) and the pair store (loadvectors)
+// from the data grid. An empty DV cell is no observation; elements past what a load fills are
+// zeroed so no analysis reads a value left by an earlier load.
+void loadinfo();
+void loadphases();
+void loadvectors();
+
+// Shared numeric routines.
+double pearsonr();
+void getranks(Integer k);
+double quickautocorr(Integer p, Integer lag);
+double spearmanFromRanks();
+
+// Text import into the grid's data columns. Each returns the number of lines beyond the grid's
+// 199 rows that held a non-empty field in a column it handles (0 when nothing was left out).
+Integer readtextdata(const std::string& text);
+Integer pastedvdata(const std::string& text);
+Integer pastephasedata(const std::string& text);
+
+}  // namespace Module1

@@ -1,0 +1,221 @@
+#include "core/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the longest prefix of text that is a decimal number, or 0.
+std::size_t numberPrefixLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    // An exponent counts only when it has digits: "1e" reads as "1".
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) {
+                ++j;
+            }
+            i = j;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) {
+        ++start;
+    }
+    text.remove_prefix(start);
+    std::string_view number = text.substr(0, numberPrefixLength(text));
+    if (number.empty()) {
+        return 0.0;
+    }
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || number.front() == '-') {
+        number.remove_prefix(1);  // from_chars takes no plus sign
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Overflow reads 0 by the rule for non-finite values; underflow is 0 anyway.
+        return 0.0;
+    }
+    if (result.ec != std::errc() || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::int64_t toInteger(double value) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!(value >= -limit && value < limit)) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::string str(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string str(double value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Inf" : "-Inf";
+    }
+    if (value == 0.0) {
+        return "0";
+    }
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        return std::to_string(static_cast<std::int64_t>(value));
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+// Decimal digits of |value| with the position of the decimal point: value = 0.digits x 10^point.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+};
+
+Decimal shortestDecimal(double magnitude) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    std::string_view text(buffer, result.ptr);  // d[.ddd]e±XX
+    const std::size_t e = text.find('e');
+    Decimal decimal;
+    for (char c : text.substr(0, e)) {
+        if (c != '.') {
+            decimal.digits.push_back(c);
+        }
+    }
+    int exponent = 0;
+    std::string_view exponentText = text.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+') {
+        exponentText.remove_prefix(1);
+    }
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    decimal.point = exponent + 1;
+    return decimal;
+}
+
+}  // namespace
+
+std::string format(double value, std::string_view mask) {
+    if (!std::isfinite(value)) {
+        return str(value);
+    }
+    bool plus = false;
+    if (!mask.empty() && mask.front() == '+') {
+        plus = true;
+        mask.remove_prefix(1);
+    }
+    const std::size_t dot = mask.find('.');
+    const std::string_view integerMask = mask.substr(0, dot);
+    const std::string_view fractionMask =
+        dot == std::string_view::npos ? std::string_view() : mask.substr(dot + 1);
+    std::size_t minIntegerDigits = 0;
+    for (char c : integerMask) {
+        minIntegerDigits += c == '0' ? 1 : 0;
+    }
+    const int fractionDigits = static_cast<int>(fractionMask.size());
+    const std::size_t lastZero = fractionMask.rfind('0');
+    const int minFractionDigits = lastZero == std::string_view::npos ? 0 : int(lastZero) + 1;
+
+    // Digits of |value| as integer part and exactly fractionDigits fraction digits, rounded half
+    // away from zero at that position.
+    std::string integerPart;
+    std::string fractionPart;
+    if (value != 0.0) {
+        const Decimal decimal = shortestDecimal(std::fabs(value));
+        // Place the digits on a fixed grid: position i of "all" is 10^(point - 1 - i).
+        const int leadingZeros = decimal.point < 0 ? -decimal.point : 0;
+        std::string all(leadingZeros, '0');
+        all += decimal.digits;
+        int integerCount = decimal.point > 0 ? decimal.point : 0;
+        if (static_cast<int>(all.size()) < integerCount + fractionDigits + 1) {
+            all.append(integerCount + fractionDigits + 1 - all.size(), '0');
+        }
+        const bool roundUp = all[integerCount + fractionDigits] >= '5';
+        all.resize(integerCount + fractionDigits);
+        if (roundUp) {
+            int i = static_cast<int>(all.size()) - 1;
+            while (i >= 0 && all[i] == '9') {
+                all[i] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++all[i];
+            } else {
+                all.insert(all.begin(), '1');
+                ++integerCount;
+            }
+        }
+        integerPart = all.substr(0, integerCount);
+        fractionPart = all.substr(integerCount);
+        const std::size_t firstNonZero = integerPart.find_first_not_of('0');
+        integerPart = firstNonZero == std::string::npos ? "" : integerPart.substr(firstNonZero);
+    } else {
+        fractionPart.assign(fractionDigits, '0');
+    }
+    const bool isZero =
+        integerPart.empty() && fractionPart.find_first_not_of('0') == std::string::npos;
+    if (integerPart.size() < minIntegerDigits) {
+        integerPart.insert(0, minIntegerDigits - integerPart.size(), '0');
+    }
+    while (static_cast<int>(fractionPart.size()) > minFractionDigits &&
+           fractionPart.back() == '0') {
+        fractionPart.pop_back();
+    }
+    std::string text;
+    if (value < 0 && !isZero) {
+        text = "-";
+    } else if (plus) {
+        text = "+";
+    }
+    text += integerPart;
+    if (dot != std::string_view::npos) {
+        text += '.';
+        text += fractionPart;
+    }
+    return text;
+}

@@ -1,0 +1,68 @@
+#include "shell/seams.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace seams {
+
+namespace {
+std::function<bool()>& controlOverride() {
+    static std::function<bool()> override;
+    return override;
+}
+QString takeFileName() {
+    Script& s = script();
+    if (s.fileNames.empty()) {
+        return {};
+    }
+    QString name = s.fileNames.front();
+    s.fileNames.pop_front();
+    return name;
+}
+}  // namespace
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+void resetScript() {
+    script() = Script{};
+}
+
+bool controlKeyDown() {
+    if (controlOverride()) {
+        return controlOverride()();
+    }
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void setControlKeyOverride(std::function<bool()> override) {
+    controlOverride() = std::move(override);
+}
+
+void plainMessage(QWidget* parent, const QString& text) {
+    if (script().active) {
+        script().messagesShown << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString openFileName(QWidget* parent, const QString& filter) {
+    if (script().active) {
+        return takeFileName();
+    }
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName) {
+    if (script().active) {
+        return takeFileName();
+    }
+    return QFileDialog::getSaveFileName(parent, QString(), defaultName, filter);
+}
+
+}  // namespace seams

@@ -1,0 +1,42 @@
+#pragma once
+// Points where tests answer what a user or a device would: alerts, plain message boxes, file
+// choosers and the Control key. In normal use every seam passes straight through to Qt.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace seams {
+
+enum class AlertAnswer { Action, Cancel, CloseBox };
+
+// While scripted, modal questions do not wait for a user: alerts take the next queued answer
+// (Cancel when none is queued), message boxes are only recorded, and file choosers return the next
+// queued name ("" = the user cancelled).
+struct Script {
+    bool active = false;
+    std::deque<AlertAnswer> alertAnswers;
+    std::deque<QString> fileNames;
+    QStringList alertsShown;    // each alert's message, as shown
+    QStringList buttonsShown;   // each alert's action-button caption, as shown
+    QStringList messagesShown;  // each plain message box's text
+};
+Script& script();
+void resetScript();  // inactive and empty
+
+// The Control key's present state, read from the device (or from the override).
+bool controlKeyDown();
+void setControlKeyOverride(std::function<bool()> override);  // empty function: the device again
+
+// A plain modal message box with one OK button.
+void plainMessage(QWidget* parent, const QString& text);
+
+// File choosers; "" when the user cancelled.
+QString openFileName(QWidget* parent, const QString& filter);
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName);
+
+}  // namespace seams

@@ -1,0 +1,34 @@
+#pragma once
+// The alert dialog: the program's one dialog for questions and notices. A caller sets
+// Module1::message, then Module1::button, calls warning::ask() and reads Module1::confirmed.
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+
+class warning : public QDialog {
+    Q_OBJECT
+  public:
+    // The open alert, or a new one built from the layout.
+    static warning* instance();
+    // Shows the alert modally (builds it afresh) and returns when it has closed.
+    static void ask();
+
+    QLabel* st1;
+    QPushButton* pb1;
+    QPushButton* PushButton2;
+
+    void Event_Open();
+    void pb1_Action();
+    void PushButton2_Action();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    warning();
+    static QPointer<warning> current_;
+};
