@@ -74,9 +74,9 @@ void warning::ask() {
                 dialog->close();
                 break;
         }
-        if (dialog) {
-            dialog->deleteLater();
-        }
+        // Gone at once, so the next scripted alert is built afresh and not handed this one's
+        // answer (no event loop runs here to carry out a deferred delete).
+        delete dialog.data();
         return;
     }
     dialog->exec();

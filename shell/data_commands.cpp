@@ -1,0 +1,297 @@
+#include "shell/data_commands.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include "core/grid_model.h"
+#include "core/module1.h"
+#include "core/text_import.h"
+#include "shell/data_file.h"
+#include "shell/seams.h"
+#include "shell/warning.h"
+
+namespace datacommands {
+
+namespace {
+
+const QString dataFileFilter = "application/binary (*.zvr)";
+const QString textFileFilter = "text/plain (*.asc *.ascii *.text *.txt)";
+
+bool confirm(const char* question, const char* action) {
+    Module1::message = question;
+    Module1::button = action;
+    warning::ask();
+    return Module1::confirmed;
+}
+
+void notice(const QString& text) {
+    Module1::message = text.toStdString();
+    Module1::button = "OK";
+    warning::ask();
+}
+
+QString shownName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString withDefaultExtension(const QString& name, const QString& extension) {
+    return QFileInfo(name).suffix().isEmpty() ? name + "." + extension : name;
+}
+
+// Writes through a temporary file that replaces the target only when complete, so a failed save
+// never leaves a damaged file behind.
+bool writeWhole(const QString& path, const std::string& bytes) {
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                             static_cast<qint64>(bytes.size()) &&
+                         file.commit();
+    if (!written) {
+        notice(QString("The file \"%1\" could not be saved.").arg(shownName(path)));
+    }
+    return written;
+}
+
+// Opening a file leaves the unsaved-data flag as it was, whatever the grid's own change handling
+// does with the cells written.
+class KeepDataSavedFlag {
+  public:
+    KeepDataSavedFlag() : saved_(Module1::datasaved) {}
+    ~KeepDataSavedFlag() { Module1::datasaved = saved_; }
+    KeepDataSavedFlag(const KeepDataSavedFlag&) = delete;
+    KeepDataSavedFlag& operator=(const KeepDataSavedFlag&) = delete;
+
+  private:
+    bool saved_;
+};
+
+void reportLeftOut(Module1::Integer leftOut) {
+    if (leftOut == 1) {
+        notice("The grid holds 199 rows; 1 more line was left out.");
+    } else if (leftOut > 1) {
+        notice(QString("The grid holds 199 rows; %1 more lines were left out.").arg(leftOut));
+    }
+}
+
+void readDataFile(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.read(static_cast<qint64>(datafile::maxFileBytes));
+    }
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        notice(QString("The file \"%1\" could not be opened.").arg(shownName(path)));
+        return;
+    }
+    file.close();
+    const datafile::Decoding decoded = datafile::decode(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    switch (decoded.fault) {
+        case datafile::Fault::wrongTag:
+            notice("This does not appear to be a Velmor file.");
+            return;
+        case datafile::Fault::truncated:
+            notice("This Velmor file is incomplete; it was not opened.");
+            return;
+        case datafile::Fault::none:
+            break;
+    }
+    KeepDataSavedFlag keep;
+    datafile::setGridCells(dataGrid(), decoded.cells);
+}
+
+void readTextFile(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+    }
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        notice(QString("The file \"%1\" could not be opened.").arg(shownName(path)));
+        return;
+    }
+    file.close();
+    Module1::Integer leftOut = 0;
+    {
+        KeepDataSavedFlag keep;
+        leftOut = Module1::readtextdata(decodeImportBytes(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    }
+    reportLeftOut(leftOut);
+}
+
+bool isTextDocument(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == "asc" || suffix == "ascii" || suffix == "text" || suffix == "txt";
+}
+
+void paste(Module1::Integer (*import)(const std::string&)) {
+    if (!confirm("Are you sure you want to replace the data with the text from the clipboard?",
+                 "Replace")) {
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    const Module1::Integer leftOut = import(text.toStdString());
+    Module1::datasaved = false;
+    reportLeftOut(leftOut);
+}
+
+void copy(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+bool isObservationRow(int row) {
+    return row >= 1 && row <= Module1::maxrows;
+}
+
+void clearColumns(std::initializer_list<int> columns) {
+    GridModel& grid = dataGrid();
+    for (int r = 1; r <= Module1::maxrows; ++r) {
+        for (int column : columns) {
+            grid.setCell(r, column, std::string());
+        }
+    }
+    Module1::datasaved = false;
+}
+
+}  // namespace
+
+void openZVRADataFile(QWidget* parent) {
+    const QString path = seams::openFileName(parent, dataFileFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    readDataFile(path);
+}
+
+void saveZVRADataFile(QWidget* parent) {
+    // A cell too long for its length byte is refused before the user picks a name.
+    const datafile::Encoding encoded = datafile::encode(datafile::gridCells(dataGrid()));
+    if (encoded.overlongRow != 0) {
+        notice(QString("A cell in row %1 is longer than 255 bytes; the data file was not saved.")
+                   .arg(encoded.overlongRow));
+        return;
+    }
+    const QString path = seams::saveFileName(parent, dataFileFilter, "Untitled.zvr");
+    if (path.isEmpty()) {
+        return;
+    }
+    if (writeWhole(withDefaultExtension(path, "zvr"), encoded.bytes)) {
+        Module1::datasaved = true;
+    }
+}
+
+void openTabDelimText(QWidget* parent) {
+    const QString path = seams::openFileName(parent, textFileFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    readTextFile(path);
+}
+
+void saveTabDelimText(QWidget* parent) {
+    const std::string text = datafile::tabDelimitedText(dataGrid());
+    const QString path = seams::saveFileName(parent, textFileFilter, "Untitled.txt");
+    if (path.isEmpty()) {
+        return;
+    }
+    if (writeWhole(withDefaultExtension(path, "txt"), text)) {
+        Module1::datasaved = true;
+    }
+}
+
+void openDocument(const QString& path) {
+    if (isTextDocument(path)) {
+        readTextFile(path);
+    } else {
+        readDataFile(path);
+    }
+}
+
+void editPasteData() {
+    paste(&Module1::readtextdata);
+}
+
+void editPasteDVData() {
+    paste(&Module1::pastedvdata);
+}
+
+void editPhasePhaseData() {
+    paste(&Module1::pastephasedata);
+}
+
+void editCopyBothColumns() {
+    copy(datafile::copyBothColumnsText(dataGrid()));
+    Module1::datasaved = true;
+}
+
+void editCopyDVColumn() {
+    copy(datafile::copyColumnText(dataGrid(), GridModel::dvColumn));
+}
+
+void editCopyPhaseColumn() {
+    copy(datafile::copyColumnText(dataGrid(), GridModel::phaseColumn));
+}
+
+void dataDeleteRow(int selectedRow) {
+    if (!isObservationRow(selectedRow)) {
+        return;
+    }
+    if (!confirm("Are you sure you want to delete the row?", "Delete")) {
+        return;
+    }
+    dataGrid().deleteRow(selectedRow);
+    Module1::datasaved = false;
+}
+
+void dataClearRow(int selectedRow) {
+    if (!isObservationRow(selectedRow)) {
+        return;
+    }
+    if (!confirm("Are you sure you want to clear the data from the selected row?", "Erase")) {
+        return;
+    }
+    GridModel& grid = dataGrid();
+    grid.setCell(selectedRow, GridModel::dvColumn, std::string());
+    grid.setCell(selectedRow, GridModel::phaseColumn, std::string());
+    Module1::datasaved = false;
+}
+
+void dataClearColumn() {
+    if (confirm("Are you sure you want to erase the data from the DV column?", "Delete")) {
+        clearColumns({GridModel::dvColumn});
+    }
+}
+
+void dataClearPhaseColumn() {
+    if (confirm("Are you sure you want to erase the data from the Phase column?", "Delete")) {
+        clearColumns({GridModel::phaseColumn});
+    }
+}
+
+void dataClearAllData() {
+    if (confirm("Are you sure you want to erase all of the data?", "Delete")) {
+        clearColumns({GridModel::dvColumn, GridModel::phaseColumn});
+    }
+}
+
+bool fileQuitDecision() {
+    if (!Module1::outputsaved) {
+        if (!confirm("Are you sure you want to Quit without saving your output?", "Quit")) {
+            return false;
+        }
+        Module1::outputsaved = true;
+    }
+    if (Module1::datasaved) {
+        return true;
+    }
+    return confirm("Are you sure you want to Quit without saving your data?", "Quit");
+}
+
+}  // namespace datacommands
