@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <optional>
 
 #include "core/grid_model.h"
 #include "core/module1.h"
@@ -33,10 +34,6 @@ void notice(const QString& text) {
     warning::ask();
 }
 
-QString shownName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
 QString withDefaultExtension(const QString& name, const QString& extension) {
     return QFileInfo(name).suffix().isEmpty() ? name + "." + extension : name;
 }
@@ -50,7 +47,7 @@ bool writeWhole(const QString& path, const std::string& bytes) {
                              static_cast<qint64>(bytes.size()) &&
                          file.commit();
     if (!written) {
-        notice(QString("The file \"%1\" could not be saved.").arg(shownName(path)));
+        notice("The file could not be saved.");
     }
     return written;
 }
@@ -76,19 +73,32 @@ void reportLeftOut(Module1::Integer leftOut) {
     }
 }
 
-void readDataFile(const QString& path) {
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The file's bytes, at most `limit` of them (all when negative); nothing, once the user has been
+// told, when the file cannot be read.
+std::optional<QByteArray> readBytes(const QString& path, qint64 limit) {
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.read(static_cast<qint64>(datafile::maxFileBytes));
+        bytes = limit < 0 ? file.readAll() : file.read(limit);
     }
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        notice(QString("The file \"%1\" could not be opened.").arg(shownName(path)));
+        notice("The file could not be opened.");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The whole file is checked before the grid changes, so a refused file leaves every cell as it was.
+void readDataFile(const QString& path) {
+    const auto bytes = readBytes(path, static_cast<qint64>(datafile::maxFileBytes));
+    if (!bytes) {
         return;
     }
-    file.close();
-    const datafile::Decoding decoded = datafile::decode(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const datafile::Decoding decoded = datafile::decode(view(*bytes));
     switch (decoded.fault) {
         case datafile::Fault::wrongTag:
             notice("This does not appear to be a Velmor file.");
@@ -104,21 +114,14 @@ void readDataFile(const QString& path) {
 }
 
 void readTextFile(const QString& path) {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-    }
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        notice(QString("The file \"%1\" could not be opened.").arg(shownName(path)));
+    const auto bytes = readBytes(path, -1);
+    if (!bytes) {
         return;
     }
-    file.close();
     Module1::Integer leftOut = 0;
     {
         KeepDataSavedFlag keep;
-        leftOut = Module1::readtextdata(decodeImportBytes(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        leftOut = Module1::readtextdata(decodeImportBytes(view(*bytes)));
     }
     reportLeftOut(leftOut);
 }

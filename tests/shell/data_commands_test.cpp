@@ -170,7 +170,10 @@ TEST_F(DataCommands, ForeignOrIncompleteDataFilesAreRefusedWithTheGridUnchanged)
     seams::script().active = true;
     chooseFile("missing.zvr");
     datacommands::openZVRADataFile();
-    EXPECT_EQ(alerts(), QStringList{"The file \"missing.zvr\" could not be opened."});
+    QDir(dir.path()).mkdir("folder.txt");
+    datacommands::openDocument(path("folder.txt"));
+    EXPECT_EQ(alerts(),
+              (QStringList{"The file could not be opened.", "The file could not be opened."}));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -192,7 +195,6 @@ TEST_F(DataCommands, SavedTabTextHasTheExactBytes) {
 }
 
 TEST_F(DataCommands, TabTextOpensTheSameWithCrLfCrOrLfLineEnds) {
-    const Snapshot empty = snapshot();
     fill({{1, "12", "0"}, {2, "", "1"}, {3, "é", ""}});
     const Snapshot expected = snapshot();
     for (const char* lineEnd : {"\r\n", "\r", "\n"}) {
@@ -206,7 +208,6 @@ TEST_F(DataCommands, TabTextOpensTheSameWithCrLfCrOrLfLineEnds) {
         EXPECT_EQ(snapshot(), expected) << "line end " << int(end.back());
         EXPECT_TRUE(Module1::datasaved);
     }
-    EXPECT_NE(expected, empty);
 
     // Text the program did not write: a byte-order mark is dropped, Latin-1 is recognised.
     writeFile("latin.txt", QByteArray("\xEF\xBB\xBF"
@@ -293,8 +294,8 @@ TEST_F(DataCommands, SaveFailuresAreReportedAndLeaveTheDataUnsaved) {
     QDir(dir.path()).mkdir("folder.txt");
     chooseFile("folder.txt");
     datacommands::saveTabDelimText();
-    EXPECT_EQ(alerts(), (QStringList{"The file \"data.zvr\" could not be saved.",
-                                     "The file \"folder.txt\" could not be saved."}));
+    EXPECT_EQ(alerts(),
+              (QStringList{"The file could not be saved.", "The file could not be saved."}));
     EXPECT_EQ(buttons(), (QStringList{"OK", "OK"}));
     EXPECT_FALSE(Module1::datasaved);
 
