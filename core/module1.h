@@ -95,8 +95,9 @@ void getranks(Integer k);
 double quickautocorr(Integer p, Integer lag);
 double spearmanFromRanks();
 
-// Text import into the grid's data columns. Each returns the number of lines beyond the grid's
-// 199 rows that held a non-empty field in a column it handles (0 when nothing was left out).
+// Text import into the grid's data columns; the columns it handles are replaced whole. When the
+// text has more lines than the grid's 199 rows and a left-out line holds a non-empty field in a
+// handled column, each returns how many lines were left out (lines past the 199th); else 0.
 Integer readtextdata(const std::string& text);
 Integer pastedvdata(const std::string& text);
 Integer pastephasedata(const std::string& text);

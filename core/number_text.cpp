@@ -52,7 +52,7 @@ std::size_t numberPrefixLength(std::string_view text) {
 
 double val(std::string_view text) {
     std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) {
+    while (start < text.size() && text[start] == ' ') {
         ++start;
     }
     text.remove_prefix(start);

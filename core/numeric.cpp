@@ -27,35 +27,81 @@ bool allEqual(const Vec<double, 205>& x, Integer count) {
     return true;
 }
 
+// Sums of products of deviations from the means (means first, then deviations: two passes).
+struct CentredSums {
+    double xy;
+    double xx;
+    double yy;
+};
+
+// When Scaled, x is read as x * 2^-shiftX and y as y * 2^-shiftY, which is exact.
+template <bool Scaled>
+CentredSums centredSums(const Vec<double, 205>& x, const Vec<double, 205>& y, Integer count,
+                        int shiftX, int shiftY) {
+    const auto at = [](const Vec<double, 205>& z, Integer i, int shift) {
+        if constexpr (Scaled) {
+            return std::ldexp(z[i], -shift);
+        } else {
+            (void)shift;
+            return z[i];
+        }
+    };
+    double sumX = 0;
+    double sumY = 0;
+    for (Integer i = 1; i <= count; ++i) {
+        sumX += at(x, i, shiftX);
+        sumY += at(y, i, shiftY);
+    }
+    const double meanX = sumX / static_cast<double>(count);
+    const double meanY = sumY / static_cast<double>(count);
+    CentredSums sums{0, 0, 0};
+    for (Integer i = 1; i <= count; ++i) {
+        const double dx = at(x, i, shiftX) - meanX;
+        const double dy = at(y, i, shiftY) - meanY;
+        sums.xy += dx * dy;
+        sums.xx += dx * dx;
+        sums.yy += dy * dy;
+    }
+    return sums;
+}
+
+// The binary exponent of the largest magnitude in z(1..count), so that z * 2^-exponent lies
+// within (-1, 1); 0 when a value is not finite.
+int largestExponent(const Vec<double, 205>& z, Integer count) {
+    double largest = 0;
+    for (Integer i = 1; i <= count; ++i) {
+        largest = std::max(largest, std::fabs(z[i]));
+    }
+    int exponent = 0;
+    if (std::isfinite(largest)) {
+        std::frexp(largest, &exponent);
+    }
+    return exponent;
+}
+
 }  // namespace
 
 // Pearson r of vq(1..n) against vvq(1..n) from centred two-pass sums:
 // r = S(xy) / sqrt(S(xx) S(yy)), S the sums of products of deviations from the means.
-// NaN when fewer than 2 values or when either input has no spread.
+// NaN when fewer than 2 values or when either input has no spread (all values exactly equal).
+// Series whose sums would overflow or fall below the normal range are scaled by powers of two
+// first, which leaves r unchanged; ordinary data never takes that path.
 double pearsonr() {
     const Integer count = boundedLength(n);
     if (count < 2 || allEqual(vq, count) || allEqual(vvq, count)) {
         return notANumber;
     }
-    double sumX = 0;
-    double sumY = 0;
-    for (Integer i = 1; i <= count; ++i) {
-        sumX += vq[i];
-        sumY += vvq[i];
+    constexpr double smallestNormal = std::numeric_limits<double>::min();
+    CentredSums sums = centredSums<false>(vq, vvq, count, 0, 0);
+    double product = sums.xx * sums.yy;
+    const bool inRange = sums.xx >= smallestNormal && sums.yy >= smallestNormal &&
+                         product >= smallestNormal && std::isfinite(product);
+    if (!inRange) {
+        sums = centredSums<true>(vq, vvq, count, largestExponent(vq, count),
+                                 largestExponent(vvq, count));
+        product = sums.xx * sums.yy;
     }
-    const double meanX = sumX / static_cast<double>(count);
-    const double meanY = sumY / static_cast<double>(count);
-    double sxy = 0;
-    double sxx = 0;
-    double syy = 0;
-    for (Integer i = 1; i <= count; ++i) {
-        const double dx = vq[i] - meanX;
-        const double dy = vvq[i] - meanY;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-    }
-    return sxy / std::sqrt(sxx * syy);
+    return sums.xy / std::sqrt(product);
 }
 
 namespace {
@@ -69,7 +115,8 @@ Vec<RankItem, 205> rankScratch;
 Vec<Integer, 205> lowScratch;
 
 // The general form, for series holding NaN (which has no place in a sorted order): low rank
-// 1 + the number of strictly smaller items, tie groups by equal low rank.
+// 1 + the number of strictly smaller items, tie groups by equal low rank, each group's members
+// sharing the mean of the ranks low .. low + t - 1.
 void rankByComparison(const Vec<double, 205>& x, Integer count, Integer k) {
     for (Integer i = 1; i <= count; ++i) {
         Integer low = 1;
@@ -82,11 +129,11 @@ void rankByComparison(const Vec<double, 205>& x, Integer count, Integer k) {
         if (vrank[k][i] != 0) {
             continue;  // already ranked as a member of an earlier item's group
         }
+        // Members before i cannot share i's low rank, or i would already be ranked.
         Integer ties = 0;
         for (Integer j = i; j <= count; ++j) {
             ties += lowScratch[j] == lowScratch[i] ? 1 : 0;
         }
-        // Members before i cannot share i's low rank, or i would already be ranked.
         const double rank =
             static_cast<double>(lowScratch[i]) + (static_cast<double>(ties) - 1) / 2;
         for (Integer j = i; j <= count; ++j) {
@@ -104,15 +151,20 @@ void rankByComparison(const Vec<double, 205>& x, Integer count, Integer k) {
 }  // namespace
 
 // Ascending mid-ranks of vr1 (k = 1) or vr2 (otherwise), items 1..n, into vrank(k, ·); stx(k) is
-// the sum of t^3 - t over the tie groups (t the group's size), 0 without ties.
+// the sum of t^3 - t over the tie groups (t the group's size), 0 without ties. Ranks past n are
+// zeroed so nothing reads a rank of an earlier, longer series. A k outside 0..2 writes row 2.
 void getranks(Integer k) {
-    k = k == 1 ? 1 : 2;
     const Vec<double, 205>& x = k == 1 ? vr1 : vr2;
+    if (k < 0 || k > 2) {
+        k = 2;
+    }
     const Integer count = boundedLength(n);
     stx[k] = 0;
     bool hasNaN = false;
-    for (Integer i = 1; i <= count; ++i) {
+    for (Integer i = 1; i <= vectorbound; ++i) {
         vrank[k][i] = 0;
+    }
+    for (Integer i = 1; i <= count; ++i) {
         hasNaN = hasNaN || std::isnan(x[i]);
     }
     if (hasNaN) {
@@ -145,9 +197,11 @@ void getranks(Integer k) {
     }
 }
 
-// Lag autocorrelation of v(p, 1..N), N = phasen(p):
+// Lag autocorrelation of v(p, 1..N), N = phasen(p), m the mean of the N values:
 // r = ((1/(N-lag)) * sum_{j=1}^{N-lag} (x(j+lag)-m)(x(j)-m)) / ((1/N) * sum_i (x(i)-m)^2),
-// clamped to [-1, 1]; NaN passes the clamp. A negative lag has no meaning here and gives NaN.
+// clamped to [-1, 1]; NaN passes the clamp. The lag term divides by its own number of products,
+// so before the clamp r is N/(N-lag) times the usual estimate C(lag)/C(0). A negative lag has no
+// meaning here and gives NaN.
 double quickautocorr(Integer p, Integer lag) {
     if (p < 0 || p > 201 || lag < 0) {
         return notANumber;

@@ -1,32 +1,61 @@
 #include "core/text_import.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/grid_model.h"
 #include "core/module1.h"
 
+namespace {
+
+// Calls visit(line) for each line of text, without its line end. CR LF, CR and LF each end a
+// line; the empty text after a final line end is no line.
+template <class Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            visit(text.substr(start));
+            return;
+        }
+        visit(text.substr(start, end - start));
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+}
+
+// Field `index` of a line (fields are separated by tabs); "" when the line has fewer fields.
+std::string_view field(std::string_view line, std::size_t index) {
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < index; ++k) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            return {};
+        }
+        start = tab + 1;
+    }
+    const std::size_t tab = line.find('\t', start);
+    return line.substr(start, tab == std::string_view::npos ? line.size() - start : tab - start);
+}
+
+}  // namespace
+
 std::vector<std::vector<std::string>> splitImportText(std::string_view text) {
     std::vector<std::vector<std::string>> lines;
-    std::vector<std::string> fields(1);
-    bool lineOpen = false;  // some character of the current line has been seen
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(fields));
-            fields.assign(1, std::string());
-            lineOpen = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
+    forEachLine(text, [&lines](std::string_view line) {
+        std::vector<std::string>& fields = lines.emplace_back();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', start);
+            if (tab == std::string_view::npos) {
+                fields.emplace_back(line.substr(start));
+                break;
             }
-        } else if (c == '\t') {
-            fields.emplace_back();
-            lineOpen = true;
-        } else {
-            fields.back().push_back(c);
-            lineOpen = true;
+            fields.emplace_back(line.substr(start, tab - start));
+            start = tab + 1;
         }
-    }
-    if (lineOpen) {
-        lines.push_back(std::move(fields));
-    }
+    });
     return lines;
 }
 
@@ -97,30 +126,30 @@ namespace Module1 {
 
 namespace {
 
-// Replaces the handled columns whole: row r takes field `field` of line r - 1, or "" when the
-// line or field is missing, so no earlier value survives an import.
+// Replaces the handled columns whole: row r takes the field of line r - 1, or "" when the line
+// or the field is missing, so no earlier value survives an import. Lines past row 199 are only
+// scanned, never stored, so a huge text costs no memory beyond itself.
 Integer importColumns(const std::string& text, std::initializer_list<std::pair<int, int>> columns) {
-    const auto lines = splitImportText(text);
     GridModel& grid = dataGrid();
-    for (int r = 1; r <= maxrows; ++r) {
-        const std::vector<std::string>* line =
-            static_cast<std::size_t>(r - 1) < lines.size() ? &lines[r - 1] : nullptr;
-        for (const auto& [field, column] : columns) {
-            const bool present = line != nullptr && static_cast<std::size_t>(field) < line->size();
-            grid.setCell(r, column, present ? (*line)[field] : std::string());
+    Integer lineCount = 0;
+    bool droppedContent = false;
+    forEachLine(text, [&](std::string_view line) {
+        ++lineCount;
+        for (const auto& [index, column] : columns) {
+            const std::string_view value = field(line, static_cast<std::size_t>(index));
+            if (lineCount <= maxrows) {
+                grid.setCell(static_cast<int>(lineCount), column, std::string(value));
+            } else if (!value.empty()) {
+                droppedContent = true;
+            }
+        }
+    });
+    for (Integer r = lineCount + 1; r <= maxrows; ++r) {
+        for (const auto& handled : columns) {
+            grid.setCell(static_cast<int>(r), handled.second, std::string());
         }
     }
-    Integer leftOut = 0;
-    bool anyContent = false;
-    for (std::size_t l = maxrows; l < lines.size(); ++l) {
-        ++leftOut;
-        for (const auto& [field, column] : columns) {
-            (void)column;
-            anyContent = anyContent || (static_cast<std::size_t>(field) < lines[l].size() &&
-                                        !lines[l][field].empty());
-        }
-    }
-    return anyContent ? leftOut : 0;
+    return droppedContent ? lineCount - maxrows : 0;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/module1.h"
 
 TEST(GridModel, OpenLaysOutTitlesRowNumbersAndEmptyData) {
@@ -41,10 +43,15 @@ TEST(GridModel, DeleteRowRenumbersAndKeepsTwoHundredRows) {
 }
 
 struct KeyCase {
+    const char* name;
     int row, column, key;
     bool swallow, move;
     int targetRow, targetColumn;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CellKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
@@ -61,22 +68,37 @@ TEST_P(CellKeyTable, FollowsTheEditorKeyRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CellKeyTable,
-    ::testing::Values(KeyCase{57, 1, 9, true, true, 58, 1},   // Tab goes down
-                      KeyCase{199, 1, 9, true, false, 0, 0},  // Tab in the last row: swallowed
-                      KeyCase{10, 2, 31, true, true, 11, 2},  // down arrow
-                      KeyCase{199, 2, 31, true, false, 0, 0},
-                      KeyCase{2, 1, 30, true, true, 1, 1},   // up arrow
-                      KeyCase{1, 1, 30, true, false, 0, 0},  // never reaches the titles
-                      KeyCase{5, 2, 28, true, true, 5, 1},   // left arrow
-                      KeyCase{5, 1, 28, true, false, 0, 0},  // never reaches the row numbers
-                      KeyCase{5, 1, 29, true, true, 5, 2},   // right arrow
-                      KeyCase{5, 2, 29, true, false, 0, 0},
-                      KeyCase{5, 1, '7', false, false, 0, 0},  // digits pass
-                      KeyCase{5, 1, '.', false, false, 0, 0},
-                      KeyCase{5, 1, '-', false, false, 0, 0},
-                      KeyCase{5, 1, 8, false, false, 0, 0},    // backspace
-                      KeyCase{5, 1, 127, false, false, 0, 0},  // delete
-                      KeyCase{5, 1, 'a', true, false, 0, 0},   // letters, space, plus, comma,
-                      KeyCase{5, 1, ' ', true, false, 0, 0},   // Return and Escape are swallowed
-                      KeyCase{5, 1, '+', true, false, 0, 0}, KeyCase{5, 1, ',', true, false, 0, 0},
-                      KeyCase{5, 1, 13, true, false, 0, 0}, KeyCase{5, 1, 27, true, false, 0, 0}));
+    ::testing::Values(KeyCase{"TabGoesDown", 57, 1, 9, true, true, 58, 1},
+                      KeyCase{"TabInTheLastRowIsSwallowed", 199, 1, 9, true, false, 0, 0},
+                      KeyCase{"DownArrow", 10, 2, 31, true, true, 11, 2},
+                      KeyCase{"DownArrowInTheLastRowIsSwallowed", 199, 2, 31, true, false, 0, 0},
+                      KeyCase{"UpArrow", 2, 1, 30, true, true, 1, 1},
+                      KeyCase{"UpArrowNeverReachesTheTitles", 1, 1, 30, true, false, 0, 0},
+                      KeyCase{"LeftArrow", 5, 2, 28, true, true, 5, 1},
+                      KeyCase{"LeftArrowNeverReachesTheRowNumbers", 5, 1, 28, true, false, 0, 0},
+                      KeyCase{"RightArrow", 5, 1, 29, true, true, 5, 2},
+                      KeyCase{"RightArrowInTheLastColumnIsSwallowed", 5, 2, 29, true, false, 0, 0},
+                      KeyCase{"DigitPasses", 5, 1, '7', false, false, 0, 0},
+                      KeyCase{"PointPasses", 5, 1, '.', false, false, 0, 0},
+                      KeyCase{"MinusPasses", 5, 1, '-', false, false, 0, 0},
+                      KeyCase{"BackspacePasses", 5, 1, 8, false, false, 0, 0},
+                      KeyCase{"DeletePasses", 5, 1, 127, false, false, 0, 0},
+                      KeyCase{"LetterIsSwallowed", 5, 1, 'a', true, false, 0, 0},
+                      KeyCase{"SpaceIsSwallowed", 5, 1, ' ', true, false, 0, 0},
+                      KeyCase{"PlusIsSwallowed", 5, 1, '+', true, false, 0, 0},
+                      KeyCase{"CommaIsSwallowed", 5, 1, ',', true, false, 0, 0},
+                      KeyCase{"ReturnIsSwallowed", 5, 1, 13, true, false, 0, 0},
+                      KeyCase{"EscapeIsSwallowed", 5, 1, 27, true, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CellKey, TargetIsSetFromTheEditedCellAtEveryKey) {
+    cellKeyDown(1, 1, 30);  // up arrow in row 1: the target stays outside the block
+    EXPECT_EQ(Module1::myrow, 0);
+    EXPECT_EQ(Module1::mycolumn, 1);
+    cellKeyDown(7, 2, '5');
+    EXPECT_EQ(Module1::myrow, 7);
+    EXPECT_EQ(Module1::mycolumn, 2);
+    cellKeyDown(7, 2, 29);
+    EXPECT_EQ(Module1::myrow, 7);
+    EXPECT_EQ(Module1::mycolumn, 3);
+}

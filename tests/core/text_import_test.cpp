@@ -1,0 +1,216 @@
+// Importing text into the grid's data columns: line ends, empty fields, the 199-row limit, and the
+// decoding of imported bytes. Every data cell holds "old" before an import, so a cell that an
+// import failed to replace would show.
+
+#include "core/text_import.h"
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using Module1::Integer;
+
+enum class Routine { readtextdata, pastedvdata, pastephasedata };
+
+struct ImportCase {
+    std::string name;
+    Routine routine;
+    std::string text;
+    // Rows 1, 2, ... of each handled column; the rows after them must be "". A column the
+    // routine does not handle must keep "old" in every row.
+    std::vector<std::string> dv;
+    std::vector<std::string> phase;
+    Integer leftOut;
+};
+
+void PrintTo(const ImportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Integer runImport(Routine routine, const std::string& text) {
+    switch (routine) {
+        case Routine::readtextdata:
+            return Module1::readtextdata(text);
+        case Routine::pastedvdata:
+            return Module1::pastedvdata(text);
+        case Routine::pastephasedata:
+            return Module1::pastephasedata(text);
+    }
+    return -1;
+}
+
+// lineCount lines "r<TAB>-r" for r = 1.., each ended by CR LF, then the given tail.
+std::string numberedLines(int lineCount, const std::string& tail = "") {
+    std::string text;
+    for (int r = 1; r <= lineCount; ++r) {
+        text += std::to_string(r) + "\t-" + std::to_string(r) + "\r\n";
+    }
+    return text + tail;
+}
+
+std::vector<std::string> numberedColumn(const char* prefix) {
+    std::vector<std::string> column;
+    for (int r = 1; r <= Module1::maxrows; ++r) {
+        column.push_back(prefix + std::to_string(r));
+    }
+    return column;
+}
+
+const std::vector<std::string> dvRows = numberedColumn("");
+const std::vector<std::string> phaseRows = numberedColumn("-");
+
+const std::vector<ImportCase> importCases = {
+    {"TwoLinesWithCrLf", Routine::readtextdata, "12\t1\r\n13\t1\r\n", {"12", "13"}, {"1", "1"}, 0},
+    {"TwoLinesWithoutFinalLineEnd",
+     Routine::readtextdata,
+     "12\t1\r\n13\t1",
+     {"12", "13"},
+     {"1", "1"},
+     0},
+    {"CrOnlyLineEnds", Routine::readtextdata, "12\t1\r13\t1\r", {"12", "13"}, {"1", "1"}, 0},
+    {"LfOnlyLineEnds", Routine::readtextdata, "1\n2\n3\n", {"1", "2", "3"}, {}, 0},
+    {"MixedLineEnds", Routine::readtextdata, "1\r\n2\r3\n4", {"1", "2", "3", "4"}, {}, 0},
+    {"CrBeforeCrLfIsAnEmptyLine", Routine::readtextdata, "1\r\r\n2", {"1", "", "2"}, {}, 0},
+    {"LfBeforeCrIsAnEmptyLine", Routine::readtextdata, "1\n\r2", {"1", "", "2"}, {}, 0},
+    {"EmptyTextBlanksBothColumns", Routine::readtextdata, "", {}, {}, 0},
+    {"LineEndAloneBlanksBothColumns", Routine::readtextdata, "\r\n", {}, {}, 0},
+    {"BlankLineInside",
+     Routine::readtextdata,
+     "1\t5\r\n\r\n3\t6\r\n",
+     {"1", "", "3"},
+     {"5", "", "6"},
+     0},
+    {"LineWithDvOnlyBlanksItsPhase", Routine::readtextdata, "5", {"5"}, {""}, 0},
+    {"LineWithPhaseOnlyBlanksItsDv", Routine::readtextdata, "\t2", {""}, {"2"}, 0},
+    {"FieldsBeyondTheSecondAreIgnored", Routine::readtextdata, "1\t2\t3", {"1"}, {"2"}, 0},
+    {"EmptyFieldsBetweenTabs", Routine::readtextdata, "\t\t9\r\n7\t\t", {"", "7"}, {"", ""}, 0},
+    {"SpacesLettersAndOtherTextKept",
+     Routine::readtextdata,
+     " \tA\r\n1,5\t\xC3\xA9",
+     {" ", "1,5"},
+     {"A", "\xC3\xA9"},
+     0},
+    {"PasteDvTakesTheFirstField", Routine::pastedvdata, "1\t2\r\n3\t4", {"1", "3"}, {}, 0},
+    {"PastePhaseTakesTheFirstField", Routine::pastephasedata, "1\t2\r\n3\t4", {}, {"1", "3"}, 0},
+    {"PasteDvOfEmptyText", Routine::pastedvdata, "", {}, {}, 0},
+    {"PastePhaseOfEmptyText", Routine::pastephasedata, "", {}, {}, 0},
+    {"ExactlyAsManyLinesAsRows", Routine::readtextdata, numberedLines(199), dvRows, phaseRows, 0},
+    {"OneLineTooMany", Routine::readtextdata, numberedLines(200), dvRows, phaseRows, 1},
+    {"FiftyOneLinesTooMany", Routine::readtextdata, numberedLines(250), dvRows, phaseRows, 51},
+    {"OneLineTooManyWithoutFinalLineEnd", Routine::readtextdata, numberedLines(199, "x"), dvRows,
+     phaseRows, 1},
+    {"EmptyLinesBeyondTheLimitAreNoLoss", Routine::readtextdata,
+     numberedLines(199, "\r\n\r\n\t\r\n"), dvRows, phaseRows, 0},
+    {"ContentFarBeyondTheLimit", Routine::readtextdata, numberedLines(199, "\r\n\r\n7"), dvRows,
+     phaseRows, 3},
+    {"PhaseBeyondTheLimitIsLostOnReadtextdata", Routine::readtextdata, numberedLines(199, "\t5"),
+     dvRows, phaseRows, 1},
+    {"PhaseBeyondTheLimitIsNoLossOnPastedvdata",
+     Routine::pastedvdata,
+     numberedLines(199, "\t5"),
+     dvRows,
+     {},
+     0},
+    {"DvBeyondTheLimitIsLostOnPastephasedata",
+     Routine::pastephasedata,
+     numberedLines(199, "5"),
+     {},
+     dvRows,
+     1},
+};
+
+class ImportTable : public EngineTest, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ImportTable, ReplacesTheHandledColumnsWhole) {
+    const ImportCase& c = GetParam();
+    GridModel& grid = dataGrid();
+    for (int r = 1; r <= Module1::maxrows; ++r) {
+        grid.setCell(r, GridModel::dvColumn, "old");
+        grid.setCell(r, GridModel::phaseColumn, "old");
+    }
+    EXPECT_EQ(runImport(c.routine, c.text), c.leftOut);
+
+    const bool dvHandled = c.routine != Routine::pastephasedata;
+    const bool phaseHandled = c.routine != Routine::pastedvdata;
+    for (int r = 1; r <= Module1::maxrows; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r - 1);
+        const std::string dv = !dvHandled ? "old" : i < c.dv.size() ? c.dv[i] : "";
+        const std::string phase = !phaseHandled ? "old" : i < c.phase.size() ? c.phase[i] : "";
+        ASSERT_EQ(grid.cell(r, GridModel::dvColumn), dv) << "row " << r;
+        ASSERT_EQ(grid.cell(r, GridModel::phaseColumn), phase) << "row " << r;
+        ASSERT_EQ(grid.cell(r, 0), std::to_string(r));
+    }
+    EXPECT_EQ(grid.cell(0, 0), "Time");
+    EXPECT_EQ(grid.cell(0, 1), "Var1(DV)");
+    EXPECT_EQ(grid.cell(0, 2), "Var2(PHASE)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ImportTable, ::testing::ValuesIn(importCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(EngineTest, AHugeTextFillsTheGridAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) {
+        text += "1\t2\n";
+    }
+    EXPECT_EQ(Module1::readtextdata(text), 200000 - 199);
+    EXPECT_EQ(dataGrid().cell(199, GridModel::phaseColumn), "2");
+}
+
+TEST(SplitImportText, SplitsLinesAndFields) {
+    using Lines = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(splitImportText(""), Lines{});
+    EXPECT_EQ(splitImportText("\r\n"), (Lines{{""}}));
+    EXPECT_EQ(splitImportText("\t"), (Lines{{"", ""}}));
+    EXPECT_EQ(splitImportText("a\tb\r\nc"), (Lines{{"a", "b"}, {"c"}}));
+    EXPECT_EQ(splitImportText("a\rb\nc\r\n\r\n"), (Lines{{"a"}, {"b"}, {"c"}, {""}}));
+    EXPECT_EQ(splitImportText("x \t\t y"), (Lines{{"x ", "", " y"}}));
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, DecodesUtf8OrElseLatin1) {
+    EXPECT_EQ(decodeImportBytes(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, DecodeTable,
+    ::testing::Values(DecodeCase{"Ascii", "1.5\t2\r\n", "1.5\t2\r\n"},
+                      DecodeCase{"Utf8Kept", "\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x98\x80",
+                                 "\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x98\x80"},
+                      DecodeCase{"ByteOrderMarkDropped",
+                                 "\xEF\xBB\xBF"
+                                 "12\t1",
+                                 "12\t1"},
+                      DecodeCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", ""},
+                      DecodeCase{"Latin1", "caf\xE9\t1", "caf\xC3\xA9\t1"},
+                      DecodeCase{"Latin1AfterByteOrderMark", "\xEF\xBB\xBF\xE9", "\xC3\xA9"},
+                      DecodeCase{"OverlongFormIsLatin1", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+                      DecodeCase{"SurrogateIsLatin1", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+                      DecodeCase{"BeyondLastCodePointIsLatin1", "\xF4\x90\x80\x80",
+                                 "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+                      DecodeCase{"TruncatedSequenceIsLatin1", "a\xE2\x82", "a\xC3\xA2\xC2\x82"},
+                      DecodeCase{"StrayContinuationIsLatin1", "\x80", "\xC2\x80"},
+                      DecodeCase{"NulKept",
+                                 std::string("1\0"
+                                             "2",
+                                             3),
+                                 std::string("1\0"
+                                             "2",
+                                             3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
