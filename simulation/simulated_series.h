@@ -22,6 +22,8 @@ namespace Module1 {
 // One normal deviate by the polar method: u = 2 r1 - 1 and w = 2 r2 - 1 from two fresh uniform
 // draws, redrawn until 0 < s = u^2 + w^2 < 1 (s = 0 would divide by zero), then
 // (sqrt(-2 ln s / s) u) sd + mean. w's partner deviate is not kept: every call draws afresh.
+// Inlined into the series loop so the processor overlaps successive draws; a call there costs
+// about a tenth of a replicate.
 template <class Uniform = simulation::GlobalUniform>
 [[gnu::always_inline]] inline double normalrandom(double mean, double sd,
                                                   Uniform&& uniform = Uniform{}) {

@@ -153,6 +153,42 @@ TEST_F(SimulationRun, ProgressSeesEveryReplicateAndCancelEndsTheRun) {
     EXPECT_EQ(cancelling.seen.size(), 1u);
 }
 
+// The largest sizes and lags the dialog passes; the sanitizers watch every index.
+TEST_F(SimulationRun, LargestModelsStayWithinTheVectors) {
+    struct Case {
+        Module1::Integer n1, n2;
+        double lag1, lag2;
+        std::size_t pairs;
+    };
+    for (const Case& c :
+         {Case{205, 0, 0, 205, 199}, Case{0, 205, 205, 0, 199}, Case{200, 5, 204, 4, 10},
+          Case{100, 105, 205, 205, 199}, Case{1, 1, 1, 1, 1}, Case{0, 0, 0, 0, 0}}) {
+        simulation::SimulationModel model = nullModel(c.n1, c.n2);
+        model.simulag1 = c.lag1;
+        model.simulag2 = c.lag2;
+        model.progautocorr1 = 0.9;
+        model.progautocorr2 = -0.9;
+        storeModel(model);
+        std::vector<double> series;
+        std::vector<double> phases;
+        for (std::size_t i = 1; i <= c.pairs; ++i) {
+            series.push_back(static_cast<double>(i % 7));
+            phases.push_back(i <= c.pairs / 2 ? 1 : 2);
+        }
+        for (SimulationStatistic statistic :
+             {SimulationStatistic::PearsonR, SimulationStatistic::SpearmanRho,
+              SimulationStatistic::PartialCorrelation}) {
+            storePairs(series, phases);
+            const SimulationOptions options = allSlots(statistic, 3);
+            const bool completed = statistic == SimulationStatistic::PartialCorrelation
+                                       ? runPartialCorrelationTest(options, quiet).completed
+                                       : runSimulationTest(options, quiet).completed;
+            EXPECT_TRUE(completed) << c.n1 << " + " << c.n2;
+            EXPECT_EQ(Module1::n, c.n1 + c.n2);
+        }
+    }
+}
+
 TEST_F(SimulationRun, ConstantSimulatedSeriesAreLeftOut) {
     simulation::SimulationModel model = nullModel(4, 4);
     model.errstd = 0;  // every series is the flat line: no correlation exists
