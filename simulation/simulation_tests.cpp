@@ -130,7 +130,7 @@ void observedPass(bool spearman, Integer pairs, const std::array<bool, slotCount
     }
 }
 
-// Runs replicates 1..count, each simulate() then tally(), asking progress after each.
+// Runs replicates 1..count, asking progress after each; false when it cancels.
 template <class Replicate>
 bool runReplicates(Integer count, RunProgress& progress, Replicate&& replicate) {
     for (Integer j = 1; j <= count; ++j) {
