@@ -1,0 +1,173 @@
+// Simulated series per second of the three simulation tests, against the floor that drawing the
+// series' 2N normal deviates sets. After the table it prints each test's rate as a share of the
+// deviates-only rate at the same N, from the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/module1.h"
+#include "core/random.h"
+#include "simulation/design_vectors.h"
+#include "simulation/simulated_series.h"
+#include "simulation/simulation_tests.h"
+
+namespace {
+
+using Module1::Integer;
+using simulation::SimulationOptions;
+using simulation::SimulationStatistic;
+
+constexpr Integer simulationsPerRun = 1000;
+
+// Two phases of N / 2 points with lines, AR(1) errors, and observed pairs over all N points.
+void setUpModel(Integer length) {
+    using namespace Module1;
+    reset();
+    seedRandom(1);
+    n1 = length / 2;
+    n2 = length - n1;
+    intercept1 = 1;
+    intercept2 = 2;
+    slope1 = 0.1;
+    slope2 = 0.2;
+    progautocorr1 = 0.3;
+    progautocorr2 = 0.3;
+    simulag1 = 1;
+    simulag2 = 1;
+    errmean = 0;
+    errstd = 1;
+    loadsimulationvectors();
+    for (Integer i = 1; i <= length; ++i) {
+        v1[i] = Module1::normalrandom(static_cast<double>(i) * 0.1, 1.0);
+        v2[i] = i <= n1 ? 1 : 2;
+    }
+    n = length;
+}
+
+// Draws 2N deviates the way a replicate does, with nothing else.
+void drawDeviates(Integer length, simulation::SeriesVector& errors,
+                  simulation::SeriesVector& innovations) {
+    for (Integer t = 1; t <= length; ++t) {
+        errors[t] = Module1::normalrandom(0.0, 1.0);
+        innovations[t] = Module1::normalrandom(0.0, 1.0);
+    }
+}
+
+void BM_Deviates(benchmark::State& state) {
+    const Integer length = state.range(0);
+    simulation::SeriesVector errors{};
+    simulation::SeriesVector innovations{};
+    for (auto _ : state) {
+        drawDeviates(length, errors, innovations);
+        benchmark::DoNotOptimize(errors.data());
+        benchmark::DoNotOptimize(innovations.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void runTest(benchmark::State& state, const SimulationOptions& options) {
+    const Integer length = state.range(0);
+    setUpModel(length);
+    NoProgress progress;
+    for (auto _ : state) {
+        Module1::n = length;  // the observed pass reads the pairs
+        if (options.statistic == SimulationStatistic::PartialCorrelation) {
+            benchmark::DoNotOptimize(runPartialCorrelationTest(options, progress));
+        } else {
+            benchmark::DoNotOptimize(runSimulationTest(options, progress));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * simulationsPerRun);
+}
+
+SimulationOptions optionsFor(SimulationStatistic statistic) {
+    SimulationOptions options;
+    options.statistic = statistic;
+    options.numSimulations = simulationsPerRun;
+    return options;
+}
+
+void BM_Pearson2Slots(benchmark::State& state) {
+    runTest(state, optionsFor(SimulationStatistic::PearsonR));  // level and slope change
+}
+
+void BM_Pearson6Slots(benchmark::State& state) {
+    SimulationOptions options = optionsFor(SimulationStatistic::PearsonR);
+    options.testAllSlopeVectors = true;  // level and the five slope vectors
+    runTest(state, options);
+}
+
+void BM_Spearman2Slots(benchmark::State& state) {
+    runTest(state, optionsFor(SimulationStatistic::SpearmanRho));
+}
+
+void BM_Partial(benchmark::State& state) {
+    runTest(state, optionsFor(SimulationStatistic::PartialCorrelation));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Deviates)->Arg(20)->Arg(200);
+BENCHMARK(BM_Pearson2Slots)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pearson6Slots)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spearman2Slots)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Partial)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Keeps each benchmark's rate (the median when repeated) while the console shows the table.
+class RateReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("items_per_second");
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (found != run.counters.end() && (median || run.run_type == Run::RT_Iteration)) {
+                rates[run.run_name.str()] = found->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+// Target shares of the deviates-only rate.
+struct Target {
+    const char* name;
+    double share;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Target targets[] = {{"BM_Pearson2Slots", 0.70},
+                              {"BM_Pearson6Slots", 0.70},
+                              {"BM_Spearman2Slots", 0.35},
+                              {"BM_Partial", 0.70}};
+    std::printf("\nShare of the deviates-only rate (target):\n");
+    for (const char* length : {"20", "200"}) {
+        const auto floor = reporter.rates.find(std::string("BM_Deviates/") + length);
+        if (floor == reporter.rates.end()) {
+            continue;
+        }
+        for (const Target& target : targets) {
+            const auto rate = reporter.rates.find(std::string(target.name) + "/" + length);
+            if (rate != reporter.rates.end()) {
+                std::printf("  %-22s N = %-3s %5.2f (>= %.2f)\n", target.name, length,
+                            rate->second / floor->second, target.share);
+            }
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "simulation/simulation_model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace simulation {
+
+SimulationModel storedModel() {
+    using namespace Module1;
+    return {n1,       n2,       intercept1,    intercept2,
+            slope1,   slope2,   progautocorr1, progautocorr2,
+            simulag1, simulag2, errmean,       errstd};
+}
+
+namespace {
+
+bool lagFits(double lag) {
+    return std::isfinite(lag) && lag >= 0;
+}
+
+}  // namespace
+
+bool modelFits(const SimulationModel& model) {
+    return model.n1 >= 0 && model.n2 >= 0 && model.n1 <= maxSimulatedPoints &&
+           model.n2 <= maxSimulatedPoints - model.n1 && lagFits(model.simulag1) &&
+           lagFits(model.simulag2);
+}
+
+void failPrecondition(const char* what) {
+    std::fprintf(stderr, "simulation engine: %s\n", what);
+    std::abort();
+}
+
+}  // namespace simulation
