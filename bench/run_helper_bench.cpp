@@ -16,12 +16,12 @@ namespace {
 
 constexpr std::int64_t kIterations = 100000;
 
-// About a microsecond of floating-point work, what one simulated series of 20 points costs: 80
+// About a microsecond of floating-point work, what one simulated series of 20 points costs: 140
 // steps of an autoregressive series with a logarithm and a root per step.
 double simulatedSeries() {
     double e = 0;
     double sum = 0;
-    for (int t = 0; t < 80; ++t) {
+    for (int t = 0; t < 140; ++t) {
         e = 0.4 * e + std::sqrt(-2.0 * std::log(1.0 - uniformRandom())) - 1.25;
         sum += e * e;
     }
