@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace seams {
 
@@ -63,6 +65,24 @@ QString saveFileName(QWidget* parent, const QString& filter, const QString& defa
         return takeFileName();
     }
     return QFileDialog::getSaveFileName(parent, QString(), defaultName, filter);
+}
+
+std::shared_ptr<QPrinter> choosePrinter() {
+    Script& s = script();
+    if (s.active) {
+        if (s.printers.empty()) {
+            return nullptr;
+        }
+        std::shared_ptr<QPrinter> printer = s.printers.front();
+        s.printers.pop_front();
+        return printer;
+    }
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), nullptr);
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    return printer;
 }
 
 }  // namespace seams

@@ -1,13 +1,16 @@
 #pragma once
 // Points where tests answer what a user or a device would: alerts, plain message boxes, file
-// choosers and the Control key. In normal use every seam passes straight through to Qt.
+// choosers, the printer dialog and the Control key. In normal use every seam passes straight
+// through to Qt.
 
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace seams {
@@ -16,11 +19,13 @@ enum class AlertAnswer { Action, Cancel, CloseBox };
 
 // While scripted, modal questions do not wait for a user: alerts take the next queued answer
 // (Cancel when none is queued), message boxes are only recorded, and file choosers return the next
-// queued name ("" = the user cancelled).
+// queued name ("" = the user cancelled) and the printer dialog the next queued printer (nullptr or
+// none queued = the user cancelled).
 struct Script {
     bool active = false;
     std::deque<AlertAnswer> alertAnswers;
     std::deque<QString> fileNames;
+    std::deque<std::shared_ptr<QPrinter>> printers;
     QStringList alertsShown;    // each alert's message, as shown
     QStringList buttonsShown;   // each alert's action-button caption, as shown
     QStringList messagesShown;  // each plain message box's text
@@ -38,5 +43,9 @@ void plainMessage(QWidget* parent, const QString& text);
 // File choosers; "" when the user cancelled.
 QString openFileName(QWidget* parent, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName);
+
+// The system's printer dialog, attached to no window; the printer it set up, or nullptr when the
+// user cancelled.
+std::shared_ptr<QPrinter> choosePrinter();
 
 }  // namespace seams
