@@ -1,9 +1,11 @@
 #include "shell/warning.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/module1.h"
 #include "shell/seams.h"
@@ -15,7 +17,14 @@ warning::warning() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Alert");
     setModal(true);
-    setFixedSize(295, 78);
+    // Movable and resizable, with close, minimize and maximize boxes; the controls keep their
+    // places and a long message wraps inside the label, so the dialog never grows.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(295, 78);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
 
     st1 = new QLabel(this);
     st1->setObjectName("st1");
@@ -25,6 +34,9 @@ warning::warning() {
     QFont bold = st1->font();
     bold.setBold(true);
     st1->setFont(bold);
+    QPalette black = st1->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    st1->setPalette(black);
 
     const QFont buttonFont("Times", 12);
     pb1 = new QPushButton(this);

@@ -1,0 +1,66 @@
+#pragma once
+// The Data Window: the program's main window, whose grid ListBox1 shows and edits the data grid
+// (dataGrid()). Its menu bar is the shared Menu.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTableView>
+
+class GridDelegate;
+
+// The grid view: 200 rows by 3 columns over dataGrid(), columns at 20, 40 and 40 per cent of its
+// width, one row selected at most, data cells edited in place under the cell key rule.
+class GridView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit GridView(QWidget* parent, GridDelegate* delegate);
+
+    // The selected row, or -1 when no row is selected.
+    int selectedRow() const;
+
+    // Commits and closes the in-place editor, if one is open.
+    void commitOpenEdit();
+    // Commits the open editor and opens the editor on (row, column), selecting that row.
+    void moveEditor(int row, int column);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    GridDelegate* delegate_;
+};
+
+class Window1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The open Data Window, or a new one (with an empty grid), shown at once.
+    static Window1* instance();
+    // The open Data Window, or null.
+    static Window1* existing();
+    // Commits a cell that is being edited in the Data Window, if any.
+    static void commitOpenEdit();
+
+    GridView* ListBox1;
+
+    // The key rule of the in-place editor of cell (row, column); key is the character code (9 Tab,
+    // 28 to 31 the arrows, 8 backspace, 127 delete). Returns true to swallow the key.
+    bool ListBox1_CellKeyDown(int row, int column, int key);
+    // Builds the grid's rows: titles, row numbers, empty data cells.
+    void ListBox1_Open();
+    // The selected row changed: the data counts as unsaved and the series is reloaded.
+    void ListBox1_Change();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    Window1();
+
+    // Where the Figure window follows the grid: shown when the grid opens, redrawn when the
+    // selected row changes.
+    void showFigure();
+    void redrawFigure();
+
+    int lastSelectedRow_ = -1;
+    static QPointer<Window1> current_;
+};

@@ -1,0 +1,238 @@
+#include "shell/app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+#include "core/module1.h"
+#include "core/window1.h"
+#include "shell/file_types.h"
+#include "shell/menu.h"
+#include "shell/splashwin.h"
+
+namespace {
+App* registeredApp = nullptr;
+
+// The items App::Event_EnableMenuItems enables, in its order.
+constexpr const char* enabledItems[] = {
+    "AnalysesDescriptives",
+    "AnalysesAutocorrelation",
+    "AnalysesPearsonr",
+    "AnalysesSpearmanRho",
+    "AnalysesSimulationTest",
+    "FileOpen",
+    "FileSave",
+    "OpenTabDelimText",
+    "EditPasteData",
+    "DataDeleteRow",
+    "DataClearColumn",
+    "DataClearPhaseColumn",
+    "DataClearRow",
+    "DataClearAllData",
+    "EditCopyBothColumns",
+    "EditCopyDVColumn",
+    "EditCopyPhaseColumn",
+    "EditPhasePhaseData",
+    "EditPasteDVData",
+    "SaveZVRADataFile",
+    "OpenZVRADataFile",
+    "SaveTabDelimText",
+    "FileQuit",
+};
+}  // namespace
+
+App::App() {
+    setObjectName("App");
+    registeredApp = this;
+}
+
+App::~App() {
+    if (registeredApp == this) {
+        registeredApp = nullptr;
+    }
+}
+
+App* App::instance() {
+    return registeredApp;
+}
+
+Menu* App::menuBar() const {
+    return Menu::instance();
+}
+
+void App::Event_Open() {
+    splashwin::instance();
+    Module1::cps = "\r\n";
+    Module1::datasaved = true;
+    Module1::outputsaved = true;
+}
+
+void App::Event_OpenDocument(const QString&) {}
+
+void App::Event_EnableMenuItems() {
+    Menu* bar = menuBar();
+    for (const char* name : enabledItems) {
+        if (QAction* action = bar->item(name)) {
+            action->setEnabled(true);
+        }
+    }
+}
+
+bool App::AnalysesDescriptives_Action() {
+    return false;
+}
+
+bool App::AnalysesAutocorrelation_Action() {
+    return false;
+}
+
+bool App::AnalysesPearsonr_Action() {
+    return false;
+}
+
+bool App::AnalysesSpearmanRho_Action() {
+    return false;
+}
+
+bool App::AnalysesSimulationTest_Action() {
+    return false;
+}
+
+bool App::OpenTabDelimText_Action() {
+    return false;
+}
+
+bool App::EditPasteData_Action() {
+    return false;
+}
+
+bool App::DataDeleteRow_Action() {
+    return false;
+}
+
+bool App::DataClearColumn_Action() {
+    return false;
+}
+
+bool App::DataClearPhaseColumn_Action() {
+    return false;
+}
+
+bool App::DataClearRow_Action() {
+    return false;
+}
+
+bool App::DataClearAllData_Action() {
+    return false;
+}
+
+bool App::EditCopyDVColumn_Action() {
+    return false;
+}
+
+bool App::EditCopyPhaseColumn_Action() {
+    return false;
+}
+
+bool App::EditCopyBothColumns_Action() {
+    return false;
+}
+
+bool App::EditPhasePhaseData_Action() {
+    return false;
+}
+
+bool App::EditPasteDVData_Action() {
+    return false;
+}
+
+bool App::SaveZVRADataFile_Action() {
+    return false;
+}
+
+bool App::OpenZVRADataFile_Action() {
+    return false;
+}
+
+bool App::SaveTabDelimText_Action() {
+    return false;
+}
+
+bool App::FileQuit_Action() {
+    if (Module1::outputsaved && Module1::datasaved) {
+        emit quitRequested(0);
+    }
+    return true;
+}
+
+bool App::AnalysesCrossCorrelation_Action() {
+    return false;
+}
+
+void App::addMenuHandler(const QString& itemName, Handler handler) {
+    handlers_.insert(itemName, handler);
+}
+
+void App::ApplicationAddMenuHandlers() {
+    addMenuHandler("AnalysesDescriptives", &App::AnalysesDescriptives_Action);
+    addMenuHandler("AnalysesAutocorrelation", &App::AnalysesAutocorrelation_Action);
+    addMenuHandler("AnalysesPearsonr", &App::AnalysesPearsonr_Action);
+    addMenuHandler("AnalysesSpearmanRho", &App::AnalysesSpearmanRho_Action);
+    addMenuHandler("AnalysesSimulationTest", &App::AnalysesSimulationTest_Action);
+    addMenuHandler("OpenTabDelimText", &App::OpenTabDelimText_Action);
+    addMenuHandler("EditPasteData", &App::EditPasteData_Action);
+    addMenuHandler("DataDeleteRow", &App::DataDeleteRow_Action);
+    addMenuHandler("DataClearColumn", &App::DataClearColumn_Action);
+    addMenuHandler("DataClearPhaseColumn", &App::DataClearPhaseColumn_Action);
+    addMenuHandler("DataClearRow", &App::DataClearRow_Action);
+    addMenuHandler("DataClearAllData", &App::DataClearAllData_Action);
+    addMenuHandler("EditCopyDVColumn", &App::EditCopyDVColumn_Action);
+    addMenuHandler("EditCopyPhaseColumn", &App::EditCopyPhaseColumn_Action);
+    addMenuHandler("EditCopyBothColumns", &App::EditCopyBothColumns_Action);
+    addMenuHandler("EditPhasePhaseData", &App::EditPhasePhaseData_Action);
+    addMenuHandler("EditPasteDVData", &App::EditPasteDVData_Action);
+    addMenuHandler("SaveZVRADataFile", &App::SaveZVRADataFile_Action);
+    addMenuHandler("OpenZVRADataFile", &App::OpenZVRADataFile_Action);
+    addMenuHandler("SaveTabDelimText", &App::SaveTabDelimText_Action);
+    addMenuHandler("FileQuit", &App::FileQuit_Action);
+    addMenuHandler("AnalysesCrossCorrelation", &App::AnalysesCrossCorrelation_Action);
+}
+
+bool App::menuItemChosen(const QString& name) {
+    const auto found = handlers_.constFind(name);
+    if (found == handlers_.constEnd()) {
+        return false;
+    }
+    // A command sees what the user typed into a cell that is still being edited.
+    Window1::commitOpenEdit();
+    return (this->*found.value())();
+}
+
+void startUp() {
+    // Only Quit ends the program, never the closing of its last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName("Velmor");
+    QCoreApplication::setApplicationVersion("11.0.0");
+
+    FileTypes::Initialize();
+    App* app = App::instance() ? App::instance() : new App();
+    app->menuBar();
+    app->ApplicationAddMenuHandlers();
+    app->Event_EnableMenuItems();
+    Window1::instance();
+    app->Event_Open();
+}
+
+void shutDown() {
+    // Deleted, not closed: closing the Data Window runs Quit.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->parent()) {
+            windows << widget;
+        }
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        delete window.data();
+    }
+    delete App::instance();
+}

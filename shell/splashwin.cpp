@@ -1,0 +1,71 @@
+#include "shell/splashwin.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+QPointer<splashwin> splashwin::current_;
+
+QImage Velmor_Splash() {
+    static QImage cache;
+    if (cache.isNull()) {
+        cache.load(":/Velmor_Splash.pct");
+    }
+    return cache;
+}
+
+splashwin::splashwin() {
+    setObjectName("splashwin");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A title and nothing else on the frame: no close, minimize or maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setWindowTitle("Velmor");
+    setFixedSize(400, 300);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, &splashwin::Timer1_Action);
+    Timer1->start();
+}
+
+splashwin* splashwin::instance() {
+    if (!current_) {
+        current_ = new splashwin();
+        current_->show();
+    }
+    return current_;
+}
+
+splashwin* splashwin::existing() {
+    return current_;
+}
+
+void splashwin::Timer1_Action() {
+    splashwin* window = instance();
+    window->closingByTimer_ = true;
+    window->close();
+}
+
+void splashwin::closeEvent(QCloseEvent* event) {
+    // Only the timer closes the splash window.
+    if (!closingByTimer_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void splashwin::paintEvent(QPaintEvent*) {
+    const QImage picture = Velmor_Splash();
+    if (!picture.isNull()) {
+        QPainter(this).drawImage(0, 0, picture);
+    }
+}
