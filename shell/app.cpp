@@ -6,6 +6,7 @@
 
 #include "core/module1.h"
 #include "core/window1.h"
+#include "shell/data_commands.h"
 #include "shell/file_types.h"
 #include "shell/menu.h"
 #include "shell/splashwin.h"
@@ -39,6 +40,11 @@ constexpr const char* enabledItems[] = {
     "SaveTabDelimText",
     "FileQuit",
 };
+// The grid's selected row, -1 when none is selected or the Data Window is gone.
+int selectedGridRow() {
+    Window1* window = Window1::existing();
+    return window ? window->ListBox1->selectedRow() : -1;
+}
 }  // namespace
 
 App::App() {
@@ -67,7 +73,9 @@ void App::Event_Open() {
     Module1::outputsaved = true;
 }
 
-void App::Event_OpenDocument(const QString&) {}
+void App::Event_OpenDocument(const QString& path) {
+    datacommands::openDocument(path);
+}
 
 void App::Event_EnableMenuItems() {
     Menu* bar = menuBar();
@@ -99,67 +107,82 @@ bool App::AnalysesSimulationTest_Action() {
 }
 
 bool App::OpenTabDelimText_Action() {
+    datacommands::openTabDelimText(Window1::existing());
     return false;
 }
 
 bool App::EditPasteData_Action() {
+    datacommands::editPasteData();
     return false;
 }
 
 bool App::DataDeleteRow_Action() {
+    datacommands::dataDeleteRow(selectedGridRow());
     return false;
 }
 
 bool App::DataClearColumn_Action() {
+    datacommands::dataClearColumn();
     return false;
 }
 
 bool App::DataClearPhaseColumn_Action() {
+    datacommands::dataClearPhaseColumn();
     return false;
 }
 
 bool App::DataClearRow_Action() {
+    datacommands::dataClearRow(selectedGridRow());
     return false;
 }
 
 bool App::DataClearAllData_Action() {
+    datacommands::dataClearAllData();
     return false;
 }
 
 bool App::EditCopyDVColumn_Action() {
+    datacommands::editCopyDVColumn();
     return false;
 }
 
 bool App::EditCopyPhaseColumn_Action() {
+    datacommands::editCopyPhaseColumn();
     return false;
 }
 
 bool App::EditCopyBothColumns_Action() {
+    datacommands::editCopyBothColumns();
     return false;
 }
 
 bool App::EditPhasePhaseData_Action() {
+    datacommands::editPhasePhaseData();
     return false;
 }
 
 bool App::EditPasteDVData_Action() {
+    datacommands::editPasteDVData();
     return false;
 }
 
 bool App::SaveZVRADataFile_Action() {
+    datacommands::saveZVRADataFile(Window1::existing());
     return false;
 }
 
 bool App::OpenZVRADataFile_Action() {
+    datacommands::openZVRADataFile(Window1::existing());
     return false;
 }
 
 bool App::SaveTabDelimText_Action() {
+    datacommands::saveTabDelimText(Window1::existing());
     return false;
 }
 
 bool App::FileQuit_Action() {
-    if (Module1::outputsaved && Module1::datasaved) {
+    if (datacommands::fileQuitDecision()) {
         emit quitRequested(0);
     }
     return true;

@@ -1,0 +1,81 @@
+// The File, Edit and Data commands reached through the application's menu dispatch.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "core/grid_model.h"
+#include "frame_fixture.h"
+
+using AppCommands = Frame;
+
+TEST_F(AppCommands, QuitAsksAboutUnsavedDataAndEndsOnlyWhenConfirmed) {
+    startFrame();
+    QSignalSpy quit(App::instance(), &App::quitRequested);
+    window->ListBox1->selectRow(3);  // any selection change marks the data unsaved
+
+    seams::script().alertAnswers = {seams::AlertAnswer::Cancel};
+    EXPECT_TRUE(App::instance()->menuItemChosen("FileQuit"));
+    EXPECT_EQ(quit.count(), 0);
+    ASSERT_EQ(seams::script().alertsShown.size(), 1);
+    EXPECT_EQ(seams::script().alertsShown.last(),
+              "Are you sure you want to Quit without saving your data?");
+    EXPECT_EQ(seams::script().buttonsShown.last(), "Quit");
+
+    seams::script().alertAnswers = {seams::AlertAnswer::Action};
+    EXPECT_TRUE(App::instance()->menuItemChosen("FileQuit"));
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(AppCommands, DeleteRowActsOnTheGridsSelectedRow) {
+    startFrame();
+    GridModel& grid = dataGrid();
+    grid.setCell(2, 1, "20");
+    grid.setCell(3, 1, "30");
+    window->ListBox1->selectRow(2);
+    seams::script().alertAnswers = {seams::AlertAnswer::Action};
+    App::instance()->menuItemChosen("DataDeleteRow");
+    EXPECT_EQ(grid.cell(2, 1), "30");
+    EXPECT_EQ(grid.cell(2, 0), "2");
+}
+
+TEST_F(AppCommands, DataFileSavedClearedAndOpenedComesBackCellForCell) {
+    startFrame();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("series.zvr");
+    GridModel& grid = dataGrid();
+    for (int r = 1; r <= 12; ++r) {
+        grid.setCell(r, 1, std::to_string(r * 1.5));
+        grid.setCell(r, 2, r <= 6 ? "0" : "1");
+    }
+    grid.setCell(199, 1, "-7.25");
+
+    seams::script().fileNames = {path};
+    App::instance()->menuItemChosen("SaveZVRADataFile");
+    EXPECT_TRUE(Module1::datasaved);
+
+    seams::script().alertAnswers = {seams::AlertAnswer::Action};
+    App::instance()->menuItemChosen("DataClearAllData");
+    EXPECT_EQ(grid.cell(1, 1), "");
+
+    seams::script().fileNames = {path};
+    App::instance()->menuItemChosen("OpenZVRADataFile");
+    for (int r = 1; r <= 12; ++r) {
+        EXPECT_EQ(grid.cell(r, 1), std::to_string(r * 1.5)) << r;
+        EXPECT_EQ(grid.cell(r, 2), r <= 6 ? "0" : "1") << r;
+    }
+    EXPECT_EQ(grid.cell(199, 1), "-7.25");
+}
+
+TEST_F(AppCommands, ADocumentHandedOverAtStartIsImported) {
+    startFrame();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("series.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4\t0\r\n5\t1\r\n");
+    file.close();
+    App::instance()->Event_OpenDocument(path);
+    EXPECT_EQ(dataGrid().cell(1, 1), "4");
+    EXPECT_EQ(dataGrid().cell(2, 2), "1");
+}
