@@ -1,4 +1,5 @@
 #include "core/window1.h"
+#include "core/window_instance.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -297,11 +298,7 @@ void GridView::resizeEvent(QResizeEvent* event) {
 }
 
 Window1* Window1::instance() {
-    if (!current_) {
-        current_ = new Window1();
-        current_->show();
-    }
-    return current_;
+    return shownInstance(current_, [] { return new Window1(); });
 }
 
 Window1* Window1::existing() {

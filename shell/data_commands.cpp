@@ -21,17 +21,8 @@ namespace {
 const QString dataFileFilter = "application/binary (*.zvr)";
 const QString textFileFilter = "text/plain (*.asc *.ascii *.text *.txt)";
 
-bool confirm(const char* question, const char* action) {
-    Module1::message = question;
-    Module1::button = action;
-    warning::ask();
-    return Module1::confirmed;
-}
-
 void notice(const QString& text) {
-    Module1::message = text.toStdString();
-    Module1::button = "OK";
-    warning::ask();
+    warning::notice(text.toStdString());
 }
 
 QString withDefaultExtension(const QString& name, const QString& extension) {
@@ -132,8 +123,9 @@ bool isTextDocument(const QString& path) {
 }
 
 void paste(Module1::Integer (*import)(const std::string&)) {
-    if (!confirm("Are you sure you want to replace the data with the text from the clipboard?",
-                 "Replace")) {
+    if (!warning::confirm(
+            "Are you sure you want to replace the data with the text from the clipboard?",
+            "Replace")) {
         return;
     }
     const QString text = QGuiApplication::clipboard()->text();
@@ -246,7 +238,7 @@ void dataDeleteRow(int selectedRow) {
     if (!isObservationRow(selectedRow)) {
         return;
     }
-    if (!confirm("Are you sure you want to delete the row?", "Delete")) {
+    if (!warning::confirm("Are you sure you want to delete the row?", "Delete")) {
         return;
     }
     dataGrid().deleteRow(selectedRow);
@@ -257,7 +249,8 @@ void dataClearRow(int selectedRow) {
     if (!isObservationRow(selectedRow)) {
         return;
     }
-    if (!confirm("Are you sure you want to clear the data from the selected row?", "Erase")) {
+    if (!warning::confirm("Are you sure you want to clear the data from the selected row?",
+                          "Erase")) {
         return;
     }
     GridModel& grid = dataGrid();
@@ -267,26 +260,28 @@ void dataClearRow(int selectedRow) {
 }
 
 void dataClearColumn() {
-    if (confirm("Are you sure you want to erase the data from the DV column?", "Delete")) {
+    if (warning::confirm("Are you sure you want to erase the data from the DV column?", "Delete")) {
         clearColumns({GridModel::dvColumn});
     }
 }
 
 void dataClearPhaseColumn() {
-    if (confirm("Are you sure you want to erase the data from the Phase column?", "Delete")) {
+    if (warning::confirm("Are you sure you want to erase the data from the Phase column?",
+                         "Delete")) {
         clearColumns({GridModel::phaseColumn});
     }
 }
 
 void dataClearAllData() {
-    if (confirm("Are you sure you want to erase all of the data?", "Delete")) {
+    if (warning::confirm("Are you sure you want to erase all of the data?", "Delete")) {
         clearColumns({GridModel::dvColumn, GridModel::phaseColumn});
     }
 }
 
 bool fileQuitDecision() {
     if (!Module1::outputsaved) {
-        if (!confirm("Are you sure you want to Quit without saving your output?", "Quit")) {
+        if (!warning::confirm("Are you sure you want to Quit without saving your output?",
+                              "Quit")) {
             return false;
         }
         Module1::outputsaved = true;
@@ -294,7 +289,7 @@ bool fileQuitDecision() {
     if (Module1::datasaved) {
         return true;
     }
-    return confirm("Are you sure you want to Quit without saving your data?", "Quit");
+    return warning::confirm("Are you sure you want to Quit without saving your data?", "Quit");
 }
 
 }  // namespace datacommands

@@ -1,4 +1,5 @@
 #include "shell/prog.h"
+#include "core/window_instance.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -46,14 +47,10 @@ prog::prog() {
 }
 
 prog* prog::instance() {
-    if (!current_) {
-        current_ = new prog();
-        current_->show();
-    }
-    return current_;
+    return shownInstance(current_, [] { return new prog(); });
 }
 
-prog* prog::openInstance() {
+prog* prog::existing() {
     return current_;
 }
 

@@ -13,7 +13,7 @@ class prog : public QWidget {
     // The open progress window, or a new one with the design texts, built and shown at once.
     static prog* instance();
     // The open progress window, or nullptr; builds nothing.
-    static prog* openInstance();
+    static prog* existing();
 
     QLabel* main;
     QLabel* sublabel;

@@ -1,4 +1,5 @@
 #include "shell/splashwin.h"
+#include "core/window_instance.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -37,11 +38,7 @@ splashwin::splashwin() {
 }
 
 splashwin* splashwin::instance() {
-    if (!current_) {
-        current_ = new splashwin();
-        current_->show();
-    }
-    return current_;
+    return shownInstance(current_, [] { return new splashwin(); });
 }
 
 splashwin* splashwin::existing() {

@@ -1,4 +1,5 @@
 #include "shell/stats.h"
+#include "core/window_instance.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
@@ -32,20 +33,6 @@ QByteArray fileBytes(const QString& text) {
     QString withLineEnds = text;
     withLineEnds.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return withLineEnds.toUtf8();
-}
-
-void notice(const std::string& text) {
-    Module1::message = text;
-    Module1::button = "OK";
-    warning::ask();
-}
-
-// Asks the unsaved-output question with the given action word; true when the user confirmed.
-bool confirmDiscard(const char* question, const char* action) {
-    Module1::message = question;
-    Module1::button = action;
-    warning::ask();
-    return Module1::confirmed;
 }
 
 }  // namespace
@@ -104,14 +91,10 @@ stats::stats() {
 }
 
 stats* stats::instance() {
-    if (!current_) {
-        current_ = new stats();
-        current_->show();
-    }
-    return current_;
+    return shownInstance(current_, [] { return new stats(); });
 }
 
-stats* stats::openInstance() {
+stats* stats::existing() {
     return current_;
 }
 
@@ -154,8 +137,9 @@ void stats::PushButton2_Action() {
     QSaveFile file(path);
     const QByteArray bytes = fileBytes(out->toPlainText());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        notice("The output could not be saved to " + QFileInfo(path).fileName().toStdString() +
-               ": " + file.errorString().toStdString());
+        warning::notice("The output could not be saved to " +
+                        QFileInfo(path).fileName().toStdString() + ": " +
+                        file.errorString().toStdString());
         return;
     }
     Module1::outputsaved = true;
@@ -163,8 +147,8 @@ void stats::PushButton2_Action() {
 
 void stats::PushButton3_Action() {
     if (!Module1::outputsaved &&
-        !confirmDiscard("Are you sure you want to close the window without saving your output?",
-                        "Close")) {
+        !warning::confirm("Are you sure you want to close the window without saving your output?",
+                          "Close")) {
         return;
     }
     Module1::outputsaved = true;
@@ -177,8 +161,8 @@ void stats::PushButton3_Action() {
 
 void stats::PushButton4_Action() {
     if (!Module1::outputsaved &&
-        !confirmDiscard("Are you sure you want to clear the window without saving your output?",
-                        "Clear")) {
+        !warning::confirm("Are you sure you want to clear the window without saving your output?",
+                          "Clear")) {
         return;
     }
     out->clear();

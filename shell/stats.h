@@ -16,7 +16,7 @@ class stats : public QWidget {
     // The open output window, or a new, empty one built and shown at once.
     static stats* instance();
     // The open output window, or nullptr; builds nothing.
-    static stats* openInstance();
+    static stats* existing();
 
     QPlainTextEdit* out;
     QPushButton* PushButton1;  // "Print"

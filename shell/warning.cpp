@@ -94,6 +94,19 @@ void warning::ask() {
     dialog->exec();
 }
 
+bool warning::confirm(const std::string& question, const std::string& action) {
+    Module1::message = question;
+    Module1::button = action;
+    ask();
+    return Module1::confirmed;
+}
+
+void warning::notice(const std::string& text) {
+    Module1::message = text;
+    Module1::button = "OK";
+    ask();
+}
+
 void warning::Event_Open() {
     st1->setText(QString::fromStdString(Module1::message));
     pb1->setText(QString::fromStdString(Module1::button));

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -15,6 +16,10 @@ class warning : public QDialog {
     static warning* instance();
     // Shows the alert modally (builds it afresh) and returns when it has closed.
     static void ask();
+    // The protocol in one call: sets message, then button, asks; true when the user confirmed.
+    static bool confirm(const std::string& question, const std::string& action);
+    // A notice with the button "OK"; whatever the user presses, the caller goes on the same way.
+    static void notice(const std::string& text);
 
     QLabel* st1;
     QPushButton* pb1;

@@ -24,7 +24,7 @@ class RunHelperTest : public ::testing::Test {
     }
     void TearDown() override {
         RunHelper::setPollInterval(designInterval_);
-        if (prog* window = prog::openInstance()) {
+        if (prog* window = prog::existing()) {
             window->close();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunHelperTest, ShowsTheRunsTextsOverAFreshWindowAndClosesItAtTheEnd) {
     {
         RunHelper run("Running Simulation Models", 5000, UpdateRule::EveryTenthAndLast);
-        prog* window = prog::openInstance();
+        prog* window = prog::existing();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle(), "Progress");
@@ -123,9 +123,9 @@ TEST_F(RunHelperTest, ShowsTheRunsTextsOverAFreshWindowAndClosesItAtTheEnd) {
         QSpontaneKeyEvent::setSpontaneous(&userClose);
         QApplication::instance()->notify(window, &userClose);
         EXPECT_FALSE(userClose.isAccepted());
-        EXPECT_EQ(prog::openInstance(), window);
+        EXPECT_EQ(prog::existing(), window);
     }
-    EXPECT_EQ(prog::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
 
     // Nothing carries over: the next window starts from the design texts.
     prog* fresh = prog::instance();
@@ -171,7 +171,7 @@ TEST_P(Cancel, StopsAtTheFirstIterationWithControlHeldAndClosesProg) {
         }
     }
     EXPECT_EQ(stoppedAt, c.heldFrom);
-    EXPECT_EQ(prog::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
     EXPECT_FALSE(run.iteration(c.heldFrom + 1)) << "a cancelled run stays cancelled";
 }
 

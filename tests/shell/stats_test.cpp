@@ -31,7 +31,7 @@ class OutputWindow : public ::testing::Test {
         Module1::outputsaved = true;
     }
     void TearDown() override {
-        if (stats* window = stats::openInstance()) {
+        if (stats* window = stats::existing()) {
             Module1::outputsaved = true;
             window->PushButton3_Action();
         }
@@ -58,10 +58,10 @@ class OutputWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(OutputWindow, AppendToNoWindowBuildsOneHoldingThatReportAlone) {
-    ASSERT_EQ(stats::openInstance(), nullptr);
+    ASSERT_EQ(stats::existing(), nullptr);
     const std::string first = report("Descriptives");
     appendReport(first);
-    stats* window = stats::openInstance();
+    stats* window = stats::existing();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Statistical Output");
@@ -206,13 +206,13 @@ TEST_P(OutputWindowCloseClear, AsksOnlyWhenUnsavedAndKeepsTheFlagRules) {
 
     EXPECT_EQ(Module1::outputsaved, c.discards || c.saved);
     if (!c.discards) {
-        EXPECT_EQ(stats::openInstance(), window.data());
+        EXPECT_EQ(stats::existing(), window.data());
         EXPECT_EQ(window->out->toPlainText(), shown(text));
     } else if (isClear) {
-        EXPECT_EQ(stats::openInstance(), window.data()) << "the window stays open after Clear";
+        EXPECT_EQ(stats::existing(), window.data()) << "the window stays open after Clear";
         EXPECT_EQ(window->out->toPlainText(), "");
     } else {
-        EXPECT_EQ(stats::openInstance(), nullptr);
+        EXPECT_EQ(stats::existing(), nullptr);
         EXPECT_FALSE(window && window->isVisible());
         // The text went with the window: the next report starts a new, empty one.
         const std::string next = report("Next");
