@@ -115,7 +115,7 @@ std::string simulationReport(const SimulationOptions& options, const SimulationR
     const std::string statisticLabel = spearman ? "Rho = " : "R = ";
     const std::string_view tableLabel = spearman ? "|RHO|=" : "|R|=";
     for (const Section& section : chosenSections(options)) {
-        const SlotResult& slot = result.slots[static_cast<std::size_t>(section.slot)];
+        const SlotResult& slot = result.slotResults[static_cast<std::size_t>(section.slot)];
         body.push_back(section.title);
         body.push_back(section.display);
         body.push_back(statisticLabel + format(slot.observed, "+#.000") +

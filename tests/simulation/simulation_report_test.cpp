@@ -380,9 +380,9 @@ SimulationResult handMadeResult() {
     const double observed[] = {0.5, -0.25, 1, notANumber, 0.004, -0.0004, 0.9996};
     const char* pTexts[] = {".0246", "0.0001", "1.0000", "NaN", ".5000", ".1234", ".0010"};
     for (std::size_t slot = 0; slot < 7; ++slot) {
-        result.slots[slot].active = true;
-        result.slots[slot].observed = observed[slot];
-        result.slots[slot].pValueText = pTexts[slot];
+        result.slotResults[slot].active = true;
+        result.slotResults[slot].observed = observed[slot];
+        result.slotResults[slot].pValueText = pTexts[slot];
     }
     result.lastPoint = {1.0 / 3, -12.5, -1234567.891234, 0, 0, 0.0246, 0.246};
     return result;
@@ -434,7 +434,7 @@ TEST_F(SimulationReport, LastPointLinesInTheirMasks) {
 // Shares are counts over the finite simulated statistics; with none, every row is NaN.
 TEST_F(SimulationReport, TableRowsAreSharesOfTheFiniteStatistics) {
     SimulationResult result = handMadeResult();
-    simulation::ThresholdCounts& counts = result.slots[1].counts;
+    simulation::ThresholdCounts& counts = result.slotResults[1].counts;
     counts.finite = 1000;
     for (int row = 0; row <= 100; ++row) {
         counts.atOrAbove[static_cast<std::size_t>(row)] = row <= 30 ? 1000 - 25 * row : 0;
