@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPushButton>
 #include <algorithm>
 #include <chrono>
 #include <string>
