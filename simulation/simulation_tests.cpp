@@ -115,7 +115,7 @@ void observedPass(bool spearman, Integer pairs, const std::array<bool, slotCount
     }
     const auto statistic = [&] { return spearman ? spearmanFromRanks() : pearsonr(); };
     if (active[phaseColumnSlot]) {
-        result.slots[phaseColumnSlot].observed = statistic();
+        result.slotResults[phaseColumnSlot].observed = statistic();
     }
     prefabvector[0] = displayText(v2, pairs);
     for (int slot = levelSlot; slot < slotCount; ++slot) {
@@ -126,7 +126,7 @@ void observedPass(bool spearman, Integer pairs, const std::array<bool, slotCount
         if (spearman) {
             getranks(2);
         }
-        result.slots[static_cast<std::size_t>(slot)].observed = statistic();
+        result.slotResults[static_cast<std::size_t>(slot)].observed = statistic();
     }
 }
 
@@ -172,7 +172,7 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
     int activeList[slotCount];
     int activeCount = 0;
     for (int slot = 0; slot < slotCount; ++slot) {
-        result.slots[static_cast<std::size_t>(slot)].active = active[slot];
+        result.slotResults[static_cast<std::size_t>(slot)].active = active[slot];
         if (active[slot]) {
             activeList[activeCount++] = slot;
         }
@@ -233,7 +233,7 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
     }
 
     for (int k = 0; k < activeCount; ++k) {
-        SlotResult& slot = result.slots[static_cast<std::size_t>(activeList[k])];
+        SlotResult& slot = result.slotResults[static_cast<std::size_t>(activeList[k])];
         slot.counts = tallies[static_cast<std::size_t>(activeList[k])].counts();
         slot.pValueText = pValueText(slot.observed, slot.counts);
     }

@@ -76,7 +76,8 @@ struct SimulationResult {
     bool completed = false;  // false: cancelled through the progress, nothing to report
     Integer validN = 0;      // the complete pairs, n before the run ("Valid N-Size of sample")
     Integer numSimulations = 0;
-    std::array<SlotResult, slotCount> slots;
+    // Not named slots: that is a keyword macro wherever a Qt header comes first.
+    std::array<SlotResult, slotCount> slotResults;
     LastPointResult lastPoint;  // Pearson only; left at its initial values by Spearman
 };
 

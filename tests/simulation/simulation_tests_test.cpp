@@ -68,7 +68,7 @@ TEST_P(ObservedStatistics, OverTheCompletePairs) {
     EXPECT_EQ(Module1::n, c.n1 + c.n2);
     EXPECT_EQ(Module1::prefabvector[0], "|1|1|1|1|2.5|2.5|2.5|2.5|");
     for (int slot = 0; slot < slotCount; ++slot) {
-        const simulation::SlotResult& s = result.slots[static_cast<std::size_t>(slot)];
+        const simulation::SlotResult& s = result.slotResults[static_cast<std::size_t>(slot)];
         EXPECT_TRUE(s.active);
         EXPECT_NEAR(s.observed, c.expected[static_cast<std::size_t>(slot)], 1e-14) << slot;
         EXPECT_EQ(s.counts.finite, 0);
@@ -116,7 +116,7 @@ TEST_F(SimulationRun, OnlyTheChosenSlotsAreComputed) {
     const SimulationResult result = runSimulationTest(options, quiet);
     ASSERT_TRUE(result.completed);
     for (int slot = 0; slot < slotCount; ++slot) {
-        const simulation::SlotResult& s = result.slots[static_cast<std::size_t>(slot)];
+        const simulation::SlotResult& s = result.slotResults[static_cast<std::size_t>(slot)];
         const bool chosen = slot == 1 || slot == 2;
         EXPECT_EQ(s.active, chosen) << slot;
         EXPECT_EQ(s.counts.finite, chosen ? 30 : 0) << slot;
@@ -197,9 +197,9 @@ TEST_F(SimulationRun, ConstantSimulatedSeriesAreLeftOut) {
     const SimulationResult result =
         runSimulationTest(allSlots(SimulationStatistic::PearsonR, 20), quiet);
     ASSERT_TRUE(result.completed);
-    EXPECT_EQ(result.slots[1].counts.finite, 0);
-    EXPECT_EQ(result.slots[1].counts.atOrAbove[0], 0);
-    EXPECT_EQ(result.slots[1].pValueText, "NaN");
+    EXPECT_EQ(result.slotResults[1].counts.finite, 0);
+    EXPECT_EQ(result.slotResults[1].counts.atOrAbove[0], 0);
+    EXPECT_EQ(result.slotResults[1].pValueText, "NaN");
 }
 
 TEST_F(SimulationRun, LastPointReadsOnlyThePairs) {
@@ -240,8 +240,8 @@ TEST_F(SimulationRun, ConstantSeriesHasNoLastPointTest) {
     EXPECT_TRUE(std::isnan(result.lastPoint.lastPointZ));
     EXPECT_TRUE(std::isnan(result.lastPoint.p));
     EXPECT_TRUE(std::isnan(result.lastPoint.correctedP));
-    EXPECT_TRUE(std::isnan(result.slots[1].observed));
-    EXPECT_EQ(result.slots[1].pValueText, "NaN");
+    EXPECT_TRUE(std::isnan(result.slotResults[1].observed));
+    EXPECT_EQ(result.slotResults[1].pValueText, "NaN");
 }
 
 TEST_F(SimulationRun, PartialCorrelationOfTheFixture) {
@@ -319,7 +319,7 @@ TEST_F(SimulationRun, PearsonNullMatchesTheExactTail) {
     ASSERT_TRUE(result.completed);
     const double m = 40000;
     for (int slot = 1; slot < slotCount; ++slot) {
-        const simulation::SlotResult& s = result.slots[static_cast<std::size_t>(slot)];
+        const simulation::SlotResult& s = result.slotResults[static_cast<std::size_t>(slot)];
         ASSERT_EQ(s.counts.finite, 40000);
         for (int row = 0; row <= 100; ++row) {
             const double p = pearsonTail(row / 100.0);
@@ -357,7 +357,7 @@ TEST_F(SimulationRun, SpearmanSeparatedSeriesHasTwoOverBinomialN) {
         options.numSimulations = 40000;
         options.testSlopeChange = false;
         const SimulationResult result = runSimulationTest(options, quiet);
-        const simulation::SlotResult& level = result.slots[1];
+        const simulation::SlotResult& level = result.slotResults[1];
         EXPECT_NEAR(level.observed, c.n1 == 4 ? 8 / std::sqrt(84.0) : 12.5 / std::sqrt(206.25),
                     1e-14);
         const double m = 40000;

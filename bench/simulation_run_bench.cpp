@@ -1,0 +1,190 @@
+// A simulation test as the model dialog runs it, against the engine alone: 100,000 simulated
+// series of 20 points through the progress window, the Control-key poll and the report's append,
+// and the fixed cost of showing and closing the progress window and appending a report.
+// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/module1.h"
+#include "core/random.h"
+#include "shell/run_helper.h"
+#include "shell/stats.h"
+#include "simulation/design_vectors.h"
+#include "simulation/simulated_series.h"
+#include "simulation/simulation_report.h"
+#include "simulation/simulation_runs.h"
+
+namespace {
+
+using Module1::Integer;
+using simulation::SimulationOptions;
+using simulation::SimulationStatistic;
+
+constexpr Integer kSimulations = 100000;
+constexpr Integer kLength = 20;
+
+// Two phases of 10 points with lines and AR(1) errors; the observed pairs over all 20 points.
+void setUpModel() {
+    using namespace Module1;
+    reset();
+    cps = "\r\n";
+    outputsaved = true;
+    seedRandom(1);
+    n1 = kLength / 2;
+    n2 = kLength - n1;
+    intercept1 = 1;
+    intercept2 = 2;
+    slope1 = 0.1;
+    slope2 = 0.2;
+    progautocorr1 = 0.3;
+    progautocorr2 = 0.3;
+    simulag1 = 1;
+    simulag2 = 1;
+    errstd = 1;
+    loadsimulationvectors();
+    for (Integer i = 1; i <= kLength; ++i) {
+        v1[i] = normalrandom(static_cast<double>(i) * 0.1, 1.0);
+        v2[i] = i <= n1 ? 1 : 2;
+    }
+    n = kLength;
+}
+
+// The dialog's defaults: level and slope change, the last-data-point test.
+SimulationOptions runOptions() {
+    SimulationOptions options;
+    options.numSimulations = kSimulations;
+    return options;
+}
+
+// The engine's part of a run: the test and its report text, with no window.
+std::size_t engineRun() {
+    Module1::n = kLength;
+    NoProgress quiet;
+    const SimulationOptions options = runOptions();
+    return simulation::simulationReport(options, runSimulationTest(options, quiet)).size();
+}
+
+// The whole run: prog shown and kept current, the Control key polled, the report appended.
+void windowRun() {
+    Module1::n = kLength;
+    Module1::simtest2(runOptions());
+}
+
+// Closes the output window (its text saved, so nothing asks) and deletes closed windows, so every
+// run appends to a new one.
+void dropWindows() {
+    if (stats* window = stats::openInstance()) {
+        Module1::outputsaved = true;
+        window->PushButton3_Action();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_EngineAlone(benchmark::State& state) {
+    setUpModel();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engineRun());
+    }
+}
+BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThroughProg(benchmark::State& state) {
+    setUpModel();
+    for (auto _ : state) {
+        windowRun();
+        state.PauseTiming();
+        dropWindows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ThroughProg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both runs in turn, the order alternating; the median of the pairs' ratios keeps a busy
+// machine's drifts and bursts out of the figure.
+void BM_ProgOverhead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setUpModel();
+    const auto timed = [](auto&& run) {
+        const auto start = Clock::now();
+        run();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        dropWindows();
+        return seconds;
+    };
+    const auto engine = [] { benchmark::DoNotOptimize(engineRun()); };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double bare = 0;
+        double shown = 0;
+        if (ratios.size() % 2 == 0) {
+            bare = timed(engine);
+            shown = timed(windowRun);
+        } else {
+            shown = timed(windowRun);
+            bare = timed(engine);
+        }
+        ratios.push_back(shown / bare);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t count = ratios.size();
+    const double median =
+        count % 2 == 1 ? ratios[count / 2] : (ratios[count / 2 - 1] + ratios[count / 2]) / 2;
+    state.counters["overhead_pct"] = 100.0 * (median - 1.0);
+}
+BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+// The window work of one run without its simulations: prog shown with its texts and closed, and
+// the longest Pearson report (every section with its table, 892 lines) appended to a new output
+// window, which is built for it, or to one that already holds the given number of such reports.
+void BM_ProgAndAppend(benchmark::State& state) {
+    setUpModel();
+    SimulationOptions options;
+    options.numSimulations = 1000;
+    options.usePhaseVector = true;
+    options.testAllSlopeVectors = true;
+    options.showSignificanceTables = true;
+    NoProgress quiet;
+    const std::string report =
+        simulation::simulationReport(options, runSimulationTest(options, quiet));
+    const auto earlier = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Integer k = 0; k < earlier; ++k) {
+            appendReport(report);
+        }
+        state.ResumeTiming();
+        {
+            RunHelper progress("Running Simulation Models", kSimulations,
+                               UpdateRule::EveryTenthAndLast);
+            benchmark::DoNotOptimize(progress.iteration(kSimulations));
+            appendReport(report);
+            progress.close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        dropWindows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProgAndAppend)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
