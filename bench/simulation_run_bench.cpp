@@ -78,7 +78,7 @@ void windowRun() {
 // Closes the output window (its text saved, so nothing asks) and deletes closed windows, so every
 // run appends to a new one.
 void dropWindows() {
-    if (stats* window = stats::openInstance()) {
+    if (stats* window = stats::existing()) {
         Module1::outputsaved = true;
         window->PushButton3_Action();
     }

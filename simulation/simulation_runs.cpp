@@ -48,9 +48,7 @@ void runpartialcorr(const SimulationOptions& options) {
     loadvectors();
     if (n < 2) {
         progress.close();
-        message = "Not enough data to run these analyses.";
-        button = "OK";
-        warning::ask();
+        warning::notice("Not enough data to run these analyses.");
         return;
     }
     const simulation::PartialCorrelationResult result =

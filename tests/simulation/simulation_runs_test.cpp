@@ -65,11 +65,11 @@ class SimulationRuns : public testing::Test {
     }
     void TearDown() override {
         RunHelper::setPollInterval(designInterval_);
-        if (stats* window = stats::openInstance()) {
+        if (stats* window = stats::existing()) {
             Module1::outputsaved = true;
             window->PushButton3_Action();
         }
-        if (prog* window = prog::openInstance()) {
+        if (prog* window = prog::existing()) {
             window->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -115,7 +115,7 @@ TEST_P(EachTest, AppendsItsReportOnceAfterTheOutputAndClosesProg) {
 
     seedRandom(5);
     c.entry(options);
-    EXPECT_EQ(prog::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
     EXPECT_FALSE(Module1::outputsaved);
     EXPECT_EQ(Module1::n, 8);  // n1 + n2
     const QString shownText = outputText();
@@ -162,7 +162,7 @@ TEST_P(Progress, ShowsEveryTenthAndTheLastReplicate) {
     // The helper reads the key once per replicate, after the counter is written.
     seams::setControlKeyOverride([&] {
         ++polls;
-        prog* window = prog::openInstance();
+        prog* window = prog::existing();
         EXPECT_NE(window, nullptr);
         if (window == nullptr) {
             return false;
@@ -181,8 +181,8 @@ TEST_P(Progress, ShowsEveryTenthAndTheLastReplicate) {
     c.test.entry(options);
     EXPECT_EQ(polls, c.simulations);
     EXPECT_EQ(shownCounts, c.counts);
-    EXPECT_EQ(prog::openInstance(), nullptr);
-    EXPECT_NE(stats::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_NE(stats::existing(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,8 +222,8 @@ TEST_P(Cancel, LeavesNoReportAndProgClosed) {
     options.showSignificanceTables = true;
     c.test.entry(options);
     EXPECT_EQ(replicate, c.heldFrom);
-    EXPECT_EQ(prog::openInstance(), nullptr);
-    EXPECT_EQ(stats::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_EQ(stats::existing(), nullptr);
     EXPECT_TRUE(Module1::outputsaved);
     EXPECT_EQ(Module1::n, 8);  // n1 + n2, also after a cancel
     EXPECT_TRUE(seams::script().alertsShown.isEmpty());
@@ -289,8 +289,8 @@ TEST_P(TooLittleData, PartialCorrelationRefusesWithAnAlert) {
     EXPECT_EQ(Module1::message, "Not enough data to run these analyses.");
     EXPECT_EQ(Module1::button, "OK");
     EXPECT_FALSE(simulated);
-    EXPECT_EQ(prog::openInstance(), nullptr);
-    EXPECT_EQ(stats::openInstance(), nullptr);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_EQ(stats::existing(), nullptr);
     EXPECT_TRUE(Module1::outputsaved);
     EXPECT_EQ(Module1::n, c.pairs);
 }
