@@ -1,8 +1,7 @@
 // Before any Qt header: the engine's results have a member named `slots`, a Qt keyword macro.
 #include "simulation/simulation_runs.h"
-// clang-format off
+
 #include "simulation/simtest_dialog.h"
-// clang-format on
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,9 +47,17 @@ QString estimateText(Module1::Integer phase, Module1::Integer lag) {
     return QString::fromStdString(str(Module1::quickautocorr(phase, lag)));
 }
 
-QFont sized(QFont font, int pointSize, bool bold = false, bool italic = false) {
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
+// An estimate is wider than its field: shown from its first digit, not scrolled to its end.
+void showEstimate(QLineEdit* field, const QString& estimate) {
+    field->setText(estimate);
+    field->setCursorPosition(0);
+}
+
+// Sizes are in pixels, as the layout's positions are: a point-sized font grows with the screen's
+// dots per inch and would no longer fit its box.
+QFont sized(QFont font, int pixelSize, bool bold = false, bool italic = false) {
+    if (pixelSize > 0) {
+        font.setPixelSize(pixelSize);
     }
     font.setBold(bold);
     font.setItalic(italic);
@@ -69,16 +76,22 @@ simtest::simtest() {
     setFixedSize(596, 430);
 
     const QFont system = font();
-    const QFont times("Times", 12);
+    const QFont times = sized(QFont("Times"), 12);
 
-    const auto label = [&](const char* name, const char* caption, QRect box, int pointSize = 0,
+    const auto label = [&](const char* name, const char* caption, QRect box, int pixelSize = 0,
                            bool bold = false, bool italic = false) {
         auto* control = new QLabel(caption, this);
         control->setObjectName(name);
-        control->setGeometry(box);
-        control->setFont(sized(system, pointSize, bold, italic));
+        control->setFont(sized(system, pixelSize, bold, italic));
         control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         control->setTextInteractionFlags(Qt::NoTextInteraction);
+        // A caption wider than its box in this system's font widens the box to the left, so it
+        // still ends where the layout ends it and shows whole.
+        const int width = control->fontMetrics().horizontalAdvance(caption);
+        if (width > box.width()) {
+            box.setLeft(box.left() - (width - box.width()));
+        }
+        control->setGeometry(box);
         return control;
     };
     // Design text first; the key filter and any change handler are bound once all controls exist.
@@ -117,14 +130,18 @@ simtest::simtest() {
         return control;
     };
 
-    StaticText15 =
-        label("StaticText15",
-              "Use the controls in this window to build custom simulation models and to "
-              "select the tests you want to run. OR, leave the settings alone to run the "
-              "default model(s) and tests.",
-              {17, 9, 340, 49}, 11);
+    // The one label that wraps, left-aligned, over several lines.
+    StaticText15 = new QLabel(
+        "Use the controls in this window to build custom simulation models and to select the "
+        "tests you want to run. OR, leave the settings alone to run the default model(s) and "
+        "tests.",
+        this);
+    StaticText15->setObjectName("StaticText15");
+    StaticText15->setGeometry(17, 9, 340, 49);
+    StaticText15->setFont(sized(system, 11));
     StaticText15->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StaticText15->setWordWrap(true);
+    StaticText15->setTextInteractionFlags(Qt::NoTextInteraction);
     PushButton1 = button("PushButton1", "OK", {460, 9, 69, 20});
     PushButton2 = button("PushButton2", "Cancel", {460, 37, 69, 20});
     GroupBox5 = new QGroupBox("Simulation Model Characteristics", this);
@@ -249,7 +266,7 @@ simtest* simtest::openInstance() {
 
 void simtest::showModal() {
     // One dialog at a time: a caller reached while it is up finds it open already.
-    if (current_) {
+    if (current_ && current_->isVisible()) {
         return;
     }
     QPointer<simtest> dialog = instance();
@@ -262,15 +279,15 @@ void simtest::showModal() {
 }
 
 bool simtest::EditField15_KeyDown(const QString& key) {
-    return !keyPasses(u"0123456789", key);
+    return !keyPasses(digitsKeySet, key);
 }
 
 bool simtest::EditField8_KeyDown(const QString& key) {
-    return !keyPasses(u"0123456789.-", key);
+    return !keyPasses(signedDecimalKeySet, key);
 }
 
 bool simtest::EditField6_KeyDown(const QString& key) {
-    return !keyPasses(u"0123456789-.", key);
+    return !keyPasses(signedDecimalKeySet, key);
 }
 
 void simtest::Event_Open() {
@@ -285,13 +302,13 @@ void simtest::Event_Open() {
 }
 
 void simtest::Timer1_Action() {
-    EditField3->setText(estimateText(0, 1));
-    EditField8->setText(estimateText(0, 1));
-    EditField4->setText(estimateText(0, 1));
+    showEstimate(EditField3, estimateText(0, 1));
+    showEstimate(EditField8, estimateText(0, 1));
+    showEstimate(EditField4, estimateText(0, 1));
 }
 
 void simtest::EditField14_TextChange() {
-    EditField3->setText(estimateText(0, lagOf(EditField14)));
+    showEstimate(EditField3, estimateText(0, lagOf(EditField14)));
 }
 
 void simtest::EditField9_TextChange() {
@@ -313,14 +330,14 @@ void simtest::checkPhaseLag(QLineEdit* lagField, const QLineEdit* sizeField,
         lagField->setText("1");
     }
     const Module1::Integer lagValue = lagOf(lagField);
-    autocorrField->setText(estimateText(CheckBox1->isChecked() ? phase : 0, lagValue));
+    showEstimate(autocorrField, estimateText(CheckBox1->isChecked() ? phase : 0, lagValue));
 }
 
 void simtest::CheckBox1_Action() {
-    EditField3->setText(estimateText(0, lagOf(EditField14)));
+    showEstimate(EditField3, estimateText(0, lagOf(EditField14)));
     const bool individual = CheckBox1->isChecked();
-    EditField8->setText(estimateText(individual ? 1 : 0, lagOf(EditField9)));
-    EditField4->setText(estimateText(individual ? 2 : 0, lagOf(EditField13)));
+    showEstimate(EditField8, estimateText(individual ? 1 : 0, lagOf(EditField9)));
+    showEstimate(EditField4, estimateText(individual ? 2 : 0, lagOf(EditField13)));
 }
 
 // The partial-correlation test takes the phase column or the level vector as its predictor and
@@ -374,10 +391,10 @@ void simtest::PushButton1_Action() {
 
     // The run reads the options once, here; the dialog stays inert until it returns.
     simulation::SimulationOptions options;
-    options.statistic = RadioButton1->isChecked() ? simulation::SimulationStatistic::PearsonR
-                        : RadioButton2->isChecked()
-                            ? simulation::SimulationStatistic::SpearmanRho
-                            : simulation::SimulationStatistic::PartialCorrelation;
+    using simulation::SimulationStatistic;
+    options.statistic = RadioButton1->isChecked()   ? SimulationStatistic::PearsonR
+                        : RadioButton2->isChecked() ? SimulationStatistic::SpearmanRho
+                                                    : SimulationStatistic::PartialCorrelation;
     options.numSimulations = toInteger(val(texts.numSimulations));
     options.usePhaseVector = CheckBox6->isChecked();
     options.testLevelChange = CheckBox3->isChecked();
@@ -390,13 +407,13 @@ void simtest::PushButton1_Action() {
     {
         RunGuard guard(this);
         switch (options.statistic) {
-            case simulation::SimulationStatistic::PearsonR:
+            case SimulationStatistic::PearsonR:
                 Module1::simtest2(options);
                 break;
-            case simulation::SimulationStatistic::SpearmanRho:
+            case SimulationStatistic::SpearmanRho:
                 Module1::runsimtest(options);
                 break;
-            case simulation::SimulationStatistic::PartialCorrelation:
+            case SimulationStatistic::PartialCorrelation:
                 Module1::runpartialcorr(options);
                 break;
         }

@@ -1,8 +1,7 @@
 // Before any Qt header: the engine's results have a member named `slots`, a Qt keyword macro.
 #include "simulation_runs_recorder.h"
-// clang-format off
+
 #include "simulation/simtest_dialog.h"
-// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -348,7 +348,15 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
         SCOPED_TRACE(c.name);
         auto* widget = dialog->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.box);
+        if (c.kind == Kind::Label && std::string(c.name) != "StaticText15") {
+            // A caption wider than its box in this font widens the box to the left only.
+            const int width = widget->fontMetrics().horizontalAdvance(c.caption);
+            QRect expected = c.box;
+            expected.setLeft(c.box.left() - std::max(0, width - c.box.width()));
+            EXPECT_EQ(widget->geometry(), expected);
+        } else {
+            EXPECT_EQ(widget->geometry(), c.box);
+        }
         EXPECT_TRUE(widget->isEnabled());
         QString caption;
         switch (c.kind) {
@@ -393,8 +401,7 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
                 auto* group = qobject_cast<QGroupBox*>(widget);
                 ASSERT_NE(group, nullptr);
                 caption = group->title();
-                EXPECT_TRUE(group->children().isEmpty() ||
-                            group->findChildren<QWidget*>().isEmpty());
+                EXPECT_TRUE(group->findChildren<QWidget*>().isEmpty());
                 break;
             }
         }
@@ -403,15 +410,16 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
         switch (c.face) {
             case Face::System:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSize(), system.pointSize());
+                EXPECT_EQ(font.pointSizeF(), system.pointSizeF());
+                EXPECT_EQ(font.pixelSize(), system.pixelSize());
                 break;
             case Face::System11:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSize(), 11);
+                EXPECT_EQ(font.pixelSize(), 11);
                 break;
             case Face::Times:
                 EXPECT_EQ(font.family(), "Times");
-                EXPECT_EQ(font.pointSize(), 12);
+                EXPECT_EQ(font.pixelSize(), 12);
                 break;
         }
         EXPECT_EQ(font.bold(), c.bold);
