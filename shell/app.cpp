@@ -10,6 +10,7 @@
 #include "shell/file_types.h"
 #include "shell/menu.h"
 #include "shell/splashwin.h"
+#include "simulation/simtest_dialog.h"
 
 namespace {
 App* registeredApp = nullptr;
@@ -103,6 +104,7 @@ bool App::AnalysesSpearmanRho_Action() {
 }
 
 bool App::AnalysesSimulationTest_Action() {
+    simtest::showModal();
     return false;
 }
 

@@ -60,4 +60,19 @@ void runpartialcorr(const SimulationOptions& options) {
     progress.close();
 }
 
+SimulationRun& simulationRun(SimulationStatistic statistic) {
+    static SimulationRun pearson = simtest2;
+    static SimulationRun spearman = runsimtest;
+    static SimulationRun partial = runpartialcorr;
+    switch (statistic) {
+        case SimulationStatistic::SpearmanRho:
+            return spearman;
+        case SimulationStatistic::PartialCorrelation:
+            return partial;
+        case SimulationStatistic::PearsonR:
+            break;
+    }
+    return pearson;
+}
+
 }  // namespace Module1

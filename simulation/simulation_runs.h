@@ -14,4 +14,9 @@ void runsimtest(const simulation::SimulationOptions& options);
 // The partial-correlation test; refuses fewer than two complete pairs.
 void runpartialcorr(const simulation::SimulationOptions& options);
 
+// The run the model dialog starts for a statistic: simtest2, runsimtest or runpartialcorr. Tests of
+// the dialog put recorders in their place.
+using SimulationRun = void (*)(const simulation::SimulationOptions&);
+SimulationRun& simulationRun(simulation::SimulationStatistic statistic);
+
 }  // namespace Module1

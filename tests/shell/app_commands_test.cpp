@@ -1,9 +1,15 @@
 // The File, Edit and Data commands reached through the application's menu dispatch.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/grid_model.h"
 #include "frame_fixture.h"
+#include "shell/stats.h"
+#include "simulation/simtest_dialog.h"
 
 using AppCommands = Frame;
 
@@ -78,4 +84,33 @@ TEST_F(AppCommands, ADocumentHandedOverAtStartIsImported) {
     App::instance()->Event_OpenDocument(path);
     EXPECT_EQ(dataGrid().cell(1, 1), "4");
     EXPECT_EQ(dataGrid().cell(2, 2), "1");
+}
+
+TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
+    startFrame();
+    const char* values[] = {"3", "4", "3", "5", "4", "7", "8", "7", "9", "8"};
+    for (int r = 1; r <= 10; ++r) {
+        dataGrid().setCell(r, 1, values[r - 1]);
+        dataGrid().setCell(r, 2, r <= 5 ? "0" : "1");
+    }
+    Module1::outputsaved = true;
+    bool pressedOk = false;
+    // Once the dialog's estimates are in, ask for a short run and press OK.
+    QTimer::singleShot(400, [&] {
+        simtest* dialog = simtest::openInstance();
+        ASSERT_NE(dialog, nullptr);
+        dialog->EditField15->setText("50");
+        dialog->PushButton1->click();
+        pressedOk = true;
+    });
+    App::instance()->menuItemChosen("AnalysesSimulationTest");
+    EXPECT_TRUE(pressedOk);
+    EXPECT_EQ(simtest::openInstance(), nullptr);
+    ASSERT_NE(stats::existing(), nullptr);
+    const QString report = stats::existing()->out->toPlainText();
+    EXPECT_EQ(report.count("Simulation Modeling"), 1);
+    EXPECT_TRUE(report.contains("Pearson - R"));
+    EXPECT_TRUE(report.contains("Number of simulations = 50"));
+    EXPECT_TRUE(report.contains("Phase-A N-size = 5"));
+    EXPECT_FALSE(Module1::outputsaved);
 }

@@ -1,0 +1,121 @@
+#pragma once
+// The "Simulation Model" dialog: collects the two-phase model, the error model, the statistic and
+// the tests, estimates the autocorrelations, checks the lags, stores the model and runs the chosen
+// simulation test while it is still open.
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class simtest : public QDialog {
+    Q_OBJECT
+  public:
+    // Builds the dialog and runs its open event; unless that refused the series, shows the dialog
+    // modally and returns once it has closed. What the menu command and the Figure window call.
+    static void showModal();
+    // The open dialog, or a new one with the design values; building runs no handler, and the
+    // open event is showModal's.
+    static simtest* instance();
+    // The open dialog, or nullptr; builds nothing.
+    static simtest* openInstance();
+
+    QLabel* StaticText15;
+    QPushButton* PushButton1;  // "OK"
+    QPushButton* PushButton2;  // "Cancel"
+    QGroupBox* GroupBox5;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+
+    // PHASE-A: "N-Size", "Intercept:", "Slope:", "Autocorr:", "Lag:".
+    QLabel* StaticText9;
+    QLineEdit* EditField7;
+    QLabel* StaticText7;
+    QLineEdit* EditField5;
+    QLabel* StaticText8;
+    QLineEdit* EditField6;
+    QLabel* StaticText10;
+    QLineEdit* EditField8;
+    QLabel* StaticText11;
+    QLineEdit* EditField9;
+
+    // PHASE-B, likewise.
+    QLabel* StaticText14;
+    QLineEdit* EditField12;
+    QLabel* StaticText12;
+    QLineEdit* EditField10;
+    QLabel* StaticText13;
+    QLineEdit* EditField11;
+    QLabel* StaticText4;
+    QLineEdit* EditField4;
+    QLabel* StaticText5;
+    QLineEdit* EditField13;
+
+    // ERRORS: "Mean:", "StDev:".
+    QLabel* StaticText1;
+    QLineEdit* EditField1;
+    QLabel* StaticText2;
+    QLineEdit* EditField2;
+
+    // "Overall AR Estimate:" with its lag, and "Use indiv. phase AR estimates".
+    QLabel* StaticText3;
+    QLineEdit* EditField3;
+    QLabel* StaticText6;
+    QLineEdit* EditField14;
+    QCheckBox* CheckBox1;
+
+    // STATISTIC.
+    QLabel* Label4;
+    QRadioButton* RadioButton4;  // "Partial Correlation"
+    QRadioButton* RadioButton1;  // "Pearson R"
+    QRadioButton* RadioButton2;  // "Spearman Rho"
+    QCheckBox* CheckBox8;        // "Test last data point"
+    QLabel* StaticText17;
+    QLineEdit* EditField15;  // "Number of simulations:"
+
+    // TESTS AND OUTPUT OPTIONS.
+    QLabel* Label5;
+    QCheckBox* CheckBox3;  // "Test for level change"
+    QCheckBox* CheckBox2;  // "Test for slope change"
+    QCheckBox* CheckBox6;  // "Use PHASE vector"
+    QCheckBox* CheckBox4;  // "Show significance table(s)"
+    QCheckBox* CheckBox5;  // "Test all slope vectors"
+
+    QTimer* Timer1;
+
+    // Key filters; true swallows the key.
+    bool EditField15_KeyDown(const QString& key);  // digits
+    bool EditField8_KeyDown(const QString& key);   // signed decimals
+    bool EditField6_KeyDown(const QString& key);   // signed decimals
+
+    void Event_Open();
+    void Timer1_Action();
+    void EditField14_TextChange();
+    void EditField9_TextChange();
+    void EditField13_TextChange();
+    void CheckBox1_Action();
+    void RadioButton4_Action();
+    void CheckBox5_Action();
+    void CheckBox6_Action();
+    // Also CheckBox3's: `box` is the one that changed.
+    void CheckBox2_Action(QCheckBox* box);
+    void PushButton1_Action();
+    void PushButton2_Action();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    simtest();
+    void checkPhaseLag(QLineEdit* lagField, const QLineEdit* sizeField, QLineEdit* autocorrField,
+                       int phase);
+    static QPointer<simtest> current_;
+};
