@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "core/module1.h"
 #include "core/random.h"
 #include "simulation/design_vectors.h"
@@ -22,31 +23,6 @@ using simulation::SimulationOptions;
 using simulation::SimulationStatistic;
 
 constexpr Integer simulationsPerRun = 1000;
-
-// Two phases of N / 2 points with lines, AR(1) errors, and observed pairs over all N points.
-void setUpModel(Integer length) {
-    using namespace Module1;
-    reset();
-    seedRandom(1);
-    n1 = length / 2;
-    n2 = length - n1;
-    intercept1 = 1;
-    intercept2 = 2;
-    slope1 = 0.1;
-    slope2 = 0.2;
-    progautocorr1 = 0.3;
-    progautocorr2 = 0.3;
-    simulag1 = 1;
-    simulag2 = 1;
-    errmean = 0;
-    errstd = 1;
-    loadsimulationvectors();
-    for (Integer i = 1; i <= length; ++i) {
-        v1[i] = Module1::normalrandom(static_cast<double>(i) * 0.1, 1.0);
-        v2[i] = i <= n1 ? 1 : 2;
-    }
-    n = length;
-}
 
 // Draws 2N deviates the way a replicate does, with nothing else.
 void drawDeviates(Integer length, simulation::SeriesVector& errors,
@@ -71,7 +47,7 @@ void BM_Deviates(benchmark::State& state) {
 
 void runTest(benchmark::State& state, const SimulationOptions& options) {
     const Integer length = state.range(0);
-    setUpModel(length);
+    setUpBenchModel(length);
     NoProgress progress;
     for (auto _ : state) {
         Module1::n = length;  // the observed pass reads the pairs

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_model.h"
 #include "core/module1.h"
 #include "core/random.h"
 #include "shell/run_helper.h"
@@ -28,30 +29,11 @@ using simulation::SimulationStatistic;
 constexpr Integer kSimulations = 100000;
 constexpr Integer kLength = 20;
 
-// Two phases of 10 points with lines and AR(1) errors; the observed pairs over all 20 points.
+// The benchmark model of 20 points, as the model dialog leaves it before a run.
 void setUpModel() {
-    using namespace Module1;
-    reset();
-    cps = "\r\n";
-    outputsaved = true;
-    seedRandom(1);
-    n1 = kLength / 2;
-    n2 = kLength - n1;
-    intercept1 = 1;
-    intercept2 = 2;
-    slope1 = 0.1;
-    slope2 = 0.2;
-    progautocorr1 = 0.3;
-    progautocorr2 = 0.3;
-    simulag1 = 1;
-    simulag2 = 1;
-    errstd = 1;
-    loadsimulationvectors();
-    for (Integer i = 1; i <= kLength; ++i) {
-        v1[i] = normalrandom(static_cast<double>(i) * 0.1, 1.0);
-        v2[i] = i <= n1 ? 1 : 2;
-    }
-    n = kLength;
+    setUpBenchModel(kLength);
+    Module1::cps = "\r\n";
+    Module1::outputsaved = true;
 }
 
 // The dialog's defaults: level and slope change, the last-data-point test.

@@ -153,19 +153,4 @@ SimulationModel modelFromTexts(const ModelTexts& texts) {
     return model;
 }
 
-void storeModel(const SimulationModel& model) {
-    Module1::n1 = model.n1;
-    Module1::n2 = model.n2;
-    Module1::intercept1 = model.intercept1;
-    Module1::intercept2 = model.intercept2;
-    Module1::slope1 = model.slope1;
-    Module1::slope2 = model.slope2;
-    Module1::progautocorr1 = model.progautocorr1;
-    Module1::progautocorr2 = model.progautocorr2;
-    Module1::simulag1 = model.simulag1;
-    Module1::simulag2 = model.simulag2;
-    Module1::errmean = model.errmean;
-    Module1::errstd = model.errstd;
-}
-
 }  // namespace simulation

@@ -42,9 +42,6 @@ std::string modelTextsRefusal(const ModelTexts& texts);
 // zero.
 SimulationModel modelFromTexts(const ModelTexts& texts);
 
-// Writes the twelve module properties of the model.
-void storeModel(const SimulationModel& model);
-
 // Whether the text-to-number conversion reads the text as the number it shows. Not for the text
 // of a non-finite number ("NaN", "Inf", "-Inf") or of a number too large for a Double, which both
 // read 0. Text that shows no number, like the empty text, reads 0 as it should; so does a number

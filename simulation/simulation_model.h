@@ -25,6 +25,8 @@ struct SimulationModel {
 
 // The model as the simulation model dialog stored it in the module properties.
 SimulationModel storedModel();
+// Stores a model into the module properties that the tests read.
+void storeModel(const SimulationModel& model);
 
 // A simulated series fills indices 1..n1 + n2 of a series vector, so it holds at most this many.
 inline constexpr Integer maxSimulatedPoints = Module1::vectorbound;

@@ -25,21 +25,9 @@ inline simulation::SimulationModel nullModel(Module1::Integer n1, Module1::Integ
     return model;
 }
 
-inline void storeModel(const simulation::SimulationModel& model) {
-    using namespace Module1;
-    n1 = model.n1;
-    n2 = model.n2;
-    intercept1 = model.intercept1;
-    intercept2 = model.intercept2;
-    slope1 = model.slope1;
-    slope2 = model.slope2;
-    progautocorr1 = model.progautocorr1;
-    progautocorr2 = model.progautocorr2;
-    simulag1 = model.simulag1;
-    simulag2 = model.simulag2;
-    errmean = model.errmean;
-    errstd = model.errstd;
-    loadsimulationvectors();
+inline void storeModelAndDesign(const simulation::SimulationModel& model) {
+    simulation::storeModel(model);
+    Module1::loadsimulationvectors();
 }
 
 // Complete pairs as loadvectors leaves them: indices 1..count, zero past them.

@@ -26,7 +26,7 @@ using simulation::PartialCorrelationResult;
 using simulation::SimulationOptions;
 using simulation::SimulationResult;
 using simulation::SimulationStatistic;
-using simulation_test::storeModel;
+using simulation_test::storeModelAndDesign;
 using simulation_test::storePairs;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -103,7 +103,7 @@ class SimulationReport : public testing::Test {
         Module1::reset();
         Module1::cps = "\r\n";
         seedRandom(20240611);
-        storeModel(describedModel(4, 4));
+        storeModelAndDesign(describedModel(4, 4));
         storePairs(series, phaseCodes);
     }
     void TearDown() override { Module1::reset(); }
@@ -245,7 +245,7 @@ TEST_F(SimulationReport, SpearmanWithNoSectionAndWithThePhaseColumn) {
 
 // A model of 9 points over 8 pairs: the two sizes differ in the block.
 TEST_F(SimulationReport, PartialCorrelationWithThePhaseVectorAndTable) {
-    storeModel(describedModel(5, 4));
+    storeModelAndDesign(describedModel(5, 4));
     SimulationOptions options = noSections(SimulationStatistic::PartialCorrelation, 150);
     options.usePhaseVector = true;
     options.showSignificanceTables = true;
@@ -292,7 +292,7 @@ class DeterminedModel : public SimulationReport {
         model.intercept2 = 1;
         model.simulag1 = 1;
         model.simulag2 = 1;
-        storeModel(model);
+        storeModelAndDesign(model);
     }
     static Lines modelBlock(const std::string& simulations) {
         return {"Valid N-Size of sample = 8",

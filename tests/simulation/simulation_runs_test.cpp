@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 using simulation::SimulationOptions;
 using simulation::SimulationStatistic;
 using simulation_test::nullModel;
-using simulation_test::storeModel;
+using simulation_test::storeModelAndDesign;
 
 using Entry = void (*)(const SimulationOptions&);
 
@@ -59,7 +59,7 @@ class SimulationRuns : public testing::Test {
             dataGrid().setCell(r, GridModel::dvColumn, series[static_cast<std::size_t>(r - 1)]);
             dataGrid().setCell(r, GridModel::phaseColumn, r <= 4 ? "1" : "2");
         }
-        storeModel(nullModel(4, 4));
+        storeModelAndDesign(nullModel(4, 4));
         Module1::loadvectors();
         seedRandom(77);
     }

@@ -20,7 +20,7 @@ using simulation::slotCount;
 using simulation_test::nullModel;
 using simulation_test::RecordingProgress;
 using simulation_test::sixSigma;
-using simulation_test::storeModel;
+using simulation_test::storeModelAndDesign;
 using simulation_test::storePairs;
 
 const std::vector<double> tiedSeries = {3, 1, 4, 1, 5, 9, 2, 6};
@@ -60,7 +60,7 @@ class ObservedStatistics : public SimulationRun,
 // with the model 3 + 2 the design vectors are 0 past index 5 of the 8 pairs.
 TEST_P(ObservedStatistics, OverTheCompletePairs) {
     const ObservedCase& c = GetParam();
-    storeModel(nullModel(c.n1, c.n2));
+    storeModelAndDesign(nullModel(c.n1, c.n2));
     storePairs(tiedSeries, {1, 1, 1, 1, 2.5, 2.5, 2.5, 2.5});
     const SimulationResult result = runSimulationTest(allSlots(c.statistic, 0), quiet);
     ASSERT_TRUE(result.completed);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ObservedCase>& info) { return info.param.name; });
 
 TEST_F(SimulationRun, OnlyTheChosenSlotsAreComputed) {
-    storeModel(nullModel(4, 4));
+    storeModelAndDesign(nullModel(4, 4));
     storePairs(tiedSeries, phaseCodes);
     SimulationOptions options;  // the dialog's defaults: level and slope change
     options.numSimulations = 30;
@@ -127,7 +127,7 @@ TEST_F(SimulationRun, OnlyTheChosenSlotsAreComputed) {
 }
 
 TEST_F(SimulationRun, ProgressSeesEveryReplicateAndCancelEndsTheRun) {
-    storeModel(nullModel(5, 5));
+    storeModelAndDesign(nullModel(5, 5));
     storePairs(tiedSeries, phaseCodes);
     for (SimulationStatistic statistic :
          {SimulationStatistic::PearsonR, SimulationStatistic::SpearmanRho}) {
@@ -168,7 +168,7 @@ TEST_F(SimulationRun, LargestModelsStayWithinTheVectors) {
         model.simulag2 = c.lag2;
         model.progautocorr1 = 0.9;
         model.progautocorr2 = -0.9;
-        storeModel(model);
+        storeModelAndDesign(model);
         std::vector<double> series;
         std::vector<double> phases;
         for (std::size_t i = 1; i <= c.pairs; ++i) {
@@ -192,7 +192,7 @@ TEST_F(SimulationRun, LargestModelsStayWithinTheVectors) {
 TEST_F(SimulationRun, ConstantSimulatedSeriesAreLeftOut) {
     simulation::SimulationModel model = nullModel(4, 4);
     model.errstd = 0;  // every series is the flat line: no correlation exists
-    storeModel(model);
+    storeModelAndDesign(model);
     storePairs(tiedSeries, phaseCodes);
     const SimulationResult result =
         runSimulationTest(allSlots(SimulationStatistic::PearsonR, 20), quiet);
@@ -204,7 +204,7 @@ TEST_F(SimulationRun, ConstantSimulatedSeriesAreLeftOut) {
 
 TEST_F(SimulationRun, LastPointReadsOnlyThePairs) {
     simulation::SimulationModel model = nullModel(8, 2);
-    storeModel(model);
+    storeModelAndDesign(model);
     storePairs({2, 5, 3, 8, 6, 4}, {1, 1, 1, 1, 1, 1});
     Module1::v1[7] = 1000;  // past the pairs: never read
     Module1::v1[8] = 1000;
@@ -218,7 +218,7 @@ TEST_F(SimulationRun, LastPointReadsOnlyThePairs) {
 }
 
 TEST_F(SimulationRun, LastPointAtTheMeanCountsEveryReplicate) {
-    storeModel(nullModel(5, 5));
+    storeModelAndDesign(nullModel(5, 5));
     storePairs({1, 2, 3, 4, 5, 6, 7, 8, 9, 5}, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2});
     SimulationOptions options;
     options.numSimulations = 50;
@@ -232,7 +232,7 @@ TEST_F(SimulationRun, LastPointAtTheMeanCountsEveryReplicate) {
 }
 
 TEST_F(SimulationRun, ConstantSeriesHasNoLastPointTest) {
-    storeModel(nullModel(2, 2));
+    storeModelAndDesign(nullModel(2, 2));
     storePairs({0.1, 0.1, 0.1, 0.1}, {1, 1, 2, 2});  // a two-pass mean need not equal 0.1
     SimulationOptions options;
     options.numSimulations = 10;
@@ -245,7 +245,7 @@ TEST_F(SimulationRun, ConstantSeriesHasNoLastPointTest) {
 }
 
 TEST_F(SimulationRun, PartialCorrelationOfTheFixture) {
-    storeModel(nullModel(4, 4));
+    storeModelAndDesign(nullModel(4, 4));
     storePairs({2, 4, 3, 7, 8, 6, 9, 12}, phaseCodes);
     SimulationOptions options;
     options.statistic = SimulationStatistic::PartialCorrelation;
@@ -270,7 +270,7 @@ TEST_F(SimulationRun, PartialCorrelationOfTheFixture) {
 
 TEST_F(SimulationRun, PartialCorrelationOfZeroOverZero) {
     // x, y and z all equal the time index: every correlation is 1 and the partial is 0 / 0.
-    storeModel(nullModel(3, 3));
+    storeModelAndDesign(nullModel(3, 3));
     storePairs({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6});
     SimulationOptions options;
     options.statistic = SimulationStatistic::PartialCorrelation;
@@ -310,7 +310,7 @@ double pearsonTail(double c) {
 }
 
 TEST_F(SimulationRun, PearsonNullMatchesTheExactTail) {
-    storeModel(nullModel(10, 10));
+    storeModelAndDesign(nullModel(10, 10));
     storePairs({1, 3, 2, 4, 3, 5, 4, 6, 5, 7, 5, 6, 8, 7, 9, 8, 10, 9, 11, 12},
                std::vector<double>(20, 1));
     SimulationOptions options = allSlots(SimulationStatistic::PearsonR, 40000);
@@ -346,7 +346,7 @@ TEST_F(SimulationRun, SpearmanSeparatedSeriesHasTwoOverBinomialN) {
         double combinations;
     };
     for (const Case& c : {Case{4, 4, 70}, Case{5, 5, 252}}) {
-        storeModel(nullModel(c.n1, c.n2));
+        storeModelAndDesign(nullModel(c.n1, c.n2));
         std::vector<double> series;
         for (Module1::Integer i = 1; i <= c.n1 + c.n2; ++i) {
             series.push_back(static_cast<double>(i));
@@ -374,7 +374,7 @@ TEST_F(SimulationRun, LastPointShareHasItsClosedForm) {
     model.intercept2 = 0.5;
     model.slope2 = 0.05;
     model.progautocorr2 = 0.5;
-    storeModel(model);
+    storeModelAndDesign(model);
     storePairs({0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 4}, std::vector<double>(15, 1));
     SimulationOptions options;
     options.numSimulations = 40000;
