@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/number_text.h"
@@ -119,14 +120,16 @@ std::string modelTextsRefusal(const ModelTexts& texts) {
         {readsBackAsShown(texts.slope2), "The PHASE-B Slope must be a finite number."},
         {readsBackAsShown(texts.progautocorr1), "The PHASE-A Autocorr must be a finite number."},
         {readsBackAsShown(texts.progautocorr2), "The PHASE-B Autocorr must be a finite number."},
-        {wholeNumberIn(texts.simulag1, 0, maxPoints),
-         "The PHASE-A Lag must be a whole number from 0 to 205."},
-        {wholeNumberIn(texts.simulag2, 0, maxPoints),
-         "The PHASE-B Lag must be a whole number from 0 to 205."},
+        // A lag at or past its phase's size takes no autoregressive step, however large.
+        {wholeNumberIn(texts.simulag1, 0, std::numeric_limits<double>::max()),
+         "The PHASE-A Lag must be a whole number of 0 or more."},
+        {wholeNumberIn(texts.simulag2, 0, std::numeric_limits<double>::max()),
+         "The PHASE-B Lag must be a whole number of 0 or more."},
         {readsBackAsShown(texts.errmean), "The ERRORS Mean must be a finite number."},
         {readsBackAsShown(texts.errstd), "The ERRORS StDev must be a finite number."},
-        {wholeNumberIn(texts.numSimulations, 1, static_cast<double>(maxSimulations)),
-         "The Number of simulations must be a whole number from 1 to 10,000,000."},
+        // No simulations is a run all the same: every p reads NaN.
+        {wholeNumberIn(texts.numSimulations, 0, static_cast<double>(maxSimulations)),
+         "The Number of simulations must be a whole number from 0 to 10,000,000."},
     };
     for (const auto& [fits, message] : checks) {
         if (!fits) {

@@ -33,9 +33,9 @@ inline constexpr Integer maxSimulations = 10'000'000;
 
 // The message refusing the first field, in the order the model is stored, that the engine cannot
 // hold; "" when every field fits. N-sizes are whole numbers from 0 with a sum of at most 205, lags
-// whole numbers from 0 to 205 (a lag at or above its phase's size means no autoregressive step),
-// the number of simulations a whole number from 1 to maxSimulations, and every field's text reads
-// back as the number it shows.
+// whole numbers from 0 (a lag at or above its phase's size means no autoregressive step), the
+// number of simulations a whole number from 0 to maxSimulations, and every field's text reads back
+// as the number it shows.
 std::string modelTextsRefusal(const ModelTexts& texts);
 
 // The model by the text-to-number conversion (empty text reads 0), n1 and n2 truncated toward

@@ -1025,25 +1025,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "The PHASE-B Slope must be a finite number."},
         RefusalCase{
             "AutocorrB", {{"EditField4", "-Inf"}}, "The PHASE-B Autocorr must be a finite number."},
-        RefusalCase{"LagA",
-                    {{"EditField7", "300"}, {"EditField9", "206"}, {"EditField7", "10"}},
-                    "The PHASE-A Lag must be a whole number from 0 to 205."},
         RefusalCase{"LagBTooLargeForADouble",
                     {{"EditField13", tooLarge}},
-                    "The PHASE-B Lag must be a whole number from 0 to 205."},
+                    "The PHASE-B Lag must be a whole number of 0 or more."},
         RefusalCase{
             "ErrorMean", {{"EditField1", "NaN"}}, "The ERRORS Mean must be a finite number."},
         RefusalCase{
             "ErrorStDev", {{"EditField2", "Inf"}}, "The ERRORS StDev must be a finite number."},
-        RefusalCase{"NoSimulations",
-                    {{"EditField15", "0"}},
-                    "The Number of simulations must be a whole number from 1 to 10,000,000."},
-        RefusalCase{"EmptySimulations",
-                    {{"EditField15", ""}},
-                    "The Number of simulations must be a whole number from 1 to 10,000,000."},
         RefusalCase{"TooManySimulations",
                     {{"EditField15", "10000001"}},
-                    "The Number of simulations must be a whole number from 1 to 10,000,000."},
+                    "The Number of simulations must be a whole number from 0 to 10,000,000."},
         // The first field out of range is named, in the order the model is stored.
         RefusalCase{"FirstInOrder",
                     {{"EditField15", "0"}, {"EditField2", "NaN"}, {"EditField5", "Inf"}},
@@ -1102,6 +1093,27 @@ TEST_F(SimtestDialog, OkAcceptsTheLimitsTheEngineCanHold) {
     EXPECT_EQ(errmean, -1.5);
     EXPECT_EQ(errstd, 0);
     EXPECT_EQ(levelvector[205], 1);
+}
+
+// No simulations runs a test all the same (its p texts read NaN); a lag accepted before its
+// N-Size was lowered is stored as typed, past every series or not.
+TEST_F(SimtestDialog, OkRunsWithNoSimulationsAndAnyAcceptedLag) {
+    for (const char* simulations : {"0", ""}) {
+        SCOPED_TRACE(simulations);
+        runs_recorder::calls().clear();
+        fillTwoPhases();
+        simtest* dialog = opened();
+        field(dialog, "EditField7")->setText("300");
+        field(dialog, "EditField9")->setText("206");
+        field(dialog, "EditField7")->setText("10");
+        field(dialog, "EditField15")->setText(simulations);
+        box(dialog, "PushButton1")->click();
+        EXPECT_TRUE(messages().isEmpty());
+        ASSERT_EQ(runs_recorder::calls().size(), 1u);
+        EXPECT_EQ(runs_recorder::calls().front().options.numSimulations, 0);
+        EXPECT_EQ(Module1::simulag1, 206);
+        EXPECT_EQ(simtest::openInstance(), nullptr);
+    }
 }
 
 TEST_F(SimtestDialog, CancelStoresNothingAndTheNextOpeningShowsTheDesignValues) {
