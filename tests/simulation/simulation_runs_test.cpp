@@ -187,7 +187,10 @@ TEST_P(Progress, ShowsEveryTenthAndTheLastReplicate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, Progress,
-    testing::Values(ProgressCase{pearson, 7, {"7"}}, ProgressCase{pearson, 25, {"10", "20", "25"}},
+    // No simulations: nothing to count, and the report is appended all the same.
+    testing::Values(ProgressCase{pearson, 0, {}}, ProgressCase{spearman, 0, {}},
+                    ProgressCase{partial, 0, {}}, ProgressCase{pearson, 7, {"7"}},
+                    ProgressCase{pearson, 25, {"10", "20", "25"}},
                     ProgressCase{pearson, 5000, everyTenthUpTo(5000)},
                     ProgressCase{spearman, 7, {"7"}},
                     ProgressCase{spearman, 25, {"10", "20", "25"}},
