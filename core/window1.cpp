@@ -145,10 +145,12 @@ class CellEditor : public QLineEdit {
 
   public slots:
     // Hides QLineEdit::paste: the Edit menu's "Paste Text" and the editor's own context menu
-    // call the paste slot by name, and so reach this one.
+    // call the paste slot by name, and so reach this one. Text with nothing typeable leaves the
+    // field as it was, as swallowed keys do, rather than replacing a selection with nothing.
     void paste() {
-        if (!isReadOnly()) {
-            insert(typeableText(QGuiApplication::clipboard()->text()));
+        const QString kept = typeableText(QGuiApplication::clipboard()->text());
+        if (!isReadOnly() && !kept.isEmpty()) {
+            insert(kept);
         }
     }
 

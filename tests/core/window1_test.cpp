@@ -262,6 +262,16 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
     QGuiApplication::clipboard()->setText("x9");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), "9");
+
+    // Text with nothing typing could enter changes nothing, as swallowed keys do: the selected
+    // cell text is not replaced by nothing.
+    editor->setText("12");
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText("abc");
+    Menu::instance()->item("EditPaste")->trigger();
+    EXPECT_EQ(editor->text(), "12");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "12");
 }
 
 TEST_F(DataWindow, DroppedComposedAndContextMenuPastedTextKeepOnlyWhatTypingCouldEnter) {
