@@ -11,6 +11,7 @@
 #include "core/module1.h"
 #include "core/text_import.h"
 #include "shell/data_file.h"
+#include "shell/file_types.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
 
@@ -18,15 +19,15 @@ namespace datacommands {
 
 namespace {
 
-const QString dataFileFilter = "application/binary (*.zvr)";
-const QString textFileFilter = "text/plain (*.asc *.ascii *.text *.txt)";
+QString dataFileFilter() {
+    return FileTypes::ApplicationBinary().chooserFilter();
+}
+QString textFileFilter() {
+    return FileTypes::TextPlain().chooserFilter();
+}
 
 void notice(const QString& text) {
     warning::notice(text.toStdString());
-}
-
-QString withDefaultExtension(const QString& name, const QString& extension) {
-    return QFileInfo(name).suffix().isEmpty() ? name + "." + extension : name;
 }
 
 // Writes through a temporary file that replaces the target only when complete, so a failed save
@@ -118,8 +119,7 @@ void readTextFile(const QString& path) {
 }
 
 bool isTextDocument(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == "asc" || suffix == "ascii" || suffix == "text" || suffix == "txt";
+    return FileTypes::TextPlain().matches(path);
 }
 
 void paste(Module1::Integer (*import)(const std::string&)) {
@@ -158,7 +158,7 @@ void clearColumns(std::initializer_list<int> columns) {
 }  // namespace
 
 void openZVRADataFile(QWidget* parent) {
-    const QString path = seams::openFileName(parent, dataFileFilter);
+    const QString path = seams::openFileName(parent, dataFileFilter());
     if (path.isEmpty()) {
         return;
     }
@@ -173,17 +173,17 @@ void saveZVRADataFile(QWidget* parent) {
                    .arg(encoded.overlongRow));
         return;
     }
-    const QString path = seams::saveFileName(parent, dataFileFilter, "Untitled.zvr");
+    const QString path = seams::saveFileName(parent, dataFileFilter(), "Untitled.zvr", "zvr");
     if (path.isEmpty()) {
         return;
     }
-    if (writeWhole(withDefaultExtension(path, "zvr"), encoded.bytes)) {
+    if (writeWhole(path, encoded.bytes)) {
         Module1::datasaved = true;
     }
 }
 
 void openTabDelimText(QWidget* parent) {
-    const QString path = seams::openFileName(parent, textFileFilter);
+    const QString path = seams::openFileName(parent, textFileFilter());
     if (path.isEmpty()) {
         return;
     }
@@ -192,11 +192,11 @@ void openTabDelimText(QWidget* parent) {
 
 void saveTabDelimText(QWidget* parent) {
     const std::string text = datafile::tabDelimitedText(dataGrid());
-    const QString path = seams::saveFileName(parent, textFileFilter, "Untitled.txt");
+    const QString path = seams::saveFileName(parent, textFileFilter(), "Untitled.txt", "txt");
     if (path.isEmpty()) {
         return;
     }
-    if (writeWhole(withDefaultExtension(path, "txt"), text)) {
+    if (writeWhole(path, text)) {
         Module1::datasaved = true;
     }
 }

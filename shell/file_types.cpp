@@ -8,8 +8,18 @@ struct Registry {
     QList<FileType> all;
 };
 
+Registry makeRegistry() {
+    Registry r;
+    r.textPlain = {"text/plain", {".asc", ".ascii", ".text", ".txt"}};
+    r.all << r.textPlain;
+    r.applicationBinary = {"application/binary", {".zvr"}};
+    r.all << r.applicationBinary;
+    return r;
+}
+
+// Built on first use, so a chooser opened before start-up has run still offers the types.
 Registry& registry() {
-    static Registry r;
+    static Registry r = makeRegistry();
     return r;
 }
 
@@ -47,14 +57,7 @@ const QList<FileType>& pAllFileTypes() {
 }
 
 void Initialize() {
-    Registry& r = registry();
-    if (!r.all.isEmpty()) {
-        return;
-    }
-    r.textPlain = {"text/plain", {".asc", ".ascii", ".text", ".txt"}};
-    r.all << r.textPlain;
-    r.applicationBinary = {"application/binary", {".zvr"}};
-    r.all << r.applicationBinary;
+    registry();
 }
 
 }  // namespace FileTypes

@@ -18,12 +18,11 @@ struct FileType {
 
 namespace FileTypes {
 
-// Empty until Initialize() has run at start-up.
 const FileType& TextPlain();
 const FileType& ApplicationBinary();
 const QList<FileType>& pAllFileTypes();
 
-// Creates both types, text first, and lists them; running it again changes nothing.
+// Registers both types, text first; running it again changes nothing.
 void Initialize();
 
 }  // namespace FileTypes

@@ -1,6 +1,7 @@
 #include "shell/seams.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -60,11 +61,18 @@ QString openFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName) {
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
+                     const QString& defaultSuffix) {
     if (script().active) {
-        return takeFileName();
+        const QString name = takeFileName();
+        return name.isEmpty() || !QFileInfo(name).suffix().isEmpty() ? name
+                                                                     : name + "." + defaultSuffix;
     }
-    return QFileDialog::getSaveFileName(parent, QString(), defaultName, filter);
+    QFileDialog chooser(parent, QString(), QString(), filter);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(defaultSuffix);
+    chooser.selectFile(defaultName);
+    return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
 }
 
 std::shared_ptr<QPrinter> choosePrinter() {

@@ -42,7 +42,10 @@ void plainMessage(QWidget* parent, const QString& text);
 
 // File choosers; "" when the user cancelled.
 QString openFileName(QWidget* parent, const QString& filter);
-QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName);
+// The save chooser; a name typed without an extension gets defaultSuffix ("zvr", "txt") before
+// the chooser asks whether to replace an existing file, so no file is replaced unasked.
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
+                     const QString& defaultSuffix);
 
 // The system's printer dialog, attached to no window; the printer it set up, or nullptr when the
 // user cancelled.

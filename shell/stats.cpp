@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/module1.h"
+#include "shell/file_types.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
 
@@ -26,7 +27,6 @@ constexpr int kDesignHeight = 480;
 constexpr int kButtonRowHeight = 30;  // below the text area
 
 // The "text/plain" file type's extensions.
-const QString kTextFilter = QStringLiteral("Text (*.asc *.ascii *.text *.txt)");
 
 // The text area keeps paragraphs, not line ends; the file gets the program's line end, CR LF.
 QByteArray fileBytes(const QString& text) {
@@ -125,12 +125,10 @@ void stats::PushButton1_Action() {
 }
 
 void stats::PushButton2_Action() {
-    QString path = seams::saveFileName(this, kTextFilter, "Output.txt");
+    const QString path =
+        seams::saveFileName(this, FileTypes::TextPlain().chooserFilter(), "Output.txt", "txt");
     if (path.isEmpty()) {
         return;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += ".txt";
     }
     // Written whole to a temporary file and renamed over the target only when complete, so a
     // failed save never leaves a damaged file behind.
