@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -177,6 +178,22 @@ class CellEditor : public QLineEdit {
         QLineEdit::dropEvent(&filtered);
         event->setDropAction(filtered.dropAction());
         event->setAccepted(filtered.isAccepted());
+    }
+
+    // On X11 a middle click pastes the selection clipboard directly; it keeps what typing could
+    // enter, like every other paste.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        const QString kept = typeableText(clipboard->text(QClipboard::Selection));
+        if (!isReadOnly() && !kept.isEmpty()) {
+            deselect();
+            insert(kept);
+        }
+        event->accept();
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override {
