@@ -31,8 +31,16 @@ xdotool search --onlyvisible --name '^Velmor$' >/dev/null && fail "the splash wi
 echo "splash closed by itself"
 
 # File is the first menu on the bar; its third item is Quit (after the Open and Save submenus).
+visibleWindows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+before=$(visibleWindows)
 xdotool mousemove --window "$data" 18 9 click 1
-sleep 1
+# Wait for the menu to show (a slow machine may take a while), then choose Quit.
+for _ in $(seq 1 100); do
+    [ "$(visibleWindows)" -gt "$before" ] && break
+    sleep 0.1
+done
+[ "$(visibleWindows)" -gt "$before" ] || fail "the File menu did not open"
+sleep 0.2
 xdotool key Down Down Down Return
 
 for _ in $(seq 1 100); do
