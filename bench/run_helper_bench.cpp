@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <vector>
 
 #include "core/random.h"
+#include "paired_ratio.h"
 #include "shell/run_helper.h"
 
 namespace {
@@ -79,8 +78,7 @@ void BM_RunHelperEmptyRun(benchmark::State& state) {
 }
 BENCHMARK(BM_RunHelperEmptyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both loops in turn, the order alternating, within each benchmark iteration; the median of the
-// pairs' ratios keeps a busy machine's drifts and bursts out of the figure.
+// The helper loop against the bare loop, as a median of paired ratios.
 void BM_RunHelperOverhead(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto&& loop) {
@@ -89,27 +87,11 @@ void BM_RunHelperOverhead(benchmark::State& state) {
         dropClosedWindows();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    std::vector<double> ratios;
-    double bareSeconds = 0;
-    for (auto _ : state) {
-        double bare = 0;
-        double helper = 0;
-        if (ratios.size() % 2 == 0) {
-            bare = timed(bareLoop);
-            helper = timed(helperLoop);
-        } else {
-            helper = timed(helperLoop);
-            bare = timed(bareLoop);
-        }
-        bareSeconds += bare;
-        ratios.push_back(helper / bare);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    state.counters["overhead_pct"] = 100.0 * (median - 1.0);
+    const PairedRatio ratio = pairedRatio(
+        state, [&] { return timed(bareLoop); }, [&] { return timed(helperLoop); });
+    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
     state.counters["work_us_per_iteration"] =
-        1e6 * bareSeconds / (static_cast<double>(n) * kIterations);
+        1e6 * ratio.bareSeconds / (static_cast<double>(ratio.pairs) * kIterations);
 }
 BENCHMARK(BM_RunHelperOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "bench_model.h"
 #include "core/module1.h"
 #include "core/random.h"
+#include "paired_ratio.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
 #include "simulation/design_vectors.h"
@@ -86,8 +85,7 @@ void BM_ThroughProg(benchmark::State& state) {
 }
 BENCHMARK(BM_ThroughProg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both runs in turn, the order alternating; the median of the pairs' ratios keeps a busy
-// machine's drifts and bursts out of the figure.
+// The run through prog against the engine alone, as a median of paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     setUpModel();
@@ -99,24 +97,9 @@ void BM_ProgOverhead(benchmark::State& state) {
         return seconds;
     };
     const auto engine = [] { benchmark::DoNotOptimize(engineRun()); };
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        double bare = 0;
-        double shown = 0;
-        if (ratios.size() % 2 == 0) {
-            bare = timed(engine);
-            shown = timed(windowRun);
-        } else {
-            shown = timed(windowRun);
-            bare = timed(engine);
-        }
-        ratios.push_back(shown / bare);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t count = ratios.size();
-    const double median =
-        count % 2 == 1 ? ratios[count / 2] : (ratios[count / 2 - 1] + ratios[count / 2]) / 2;
-    state.counters["overhead_pct"] = 100.0 * (median - 1.0);
+    const PairedRatio ratio = pairedRatio(
+        state, [&] { return timed(engine); }, [&] { return timed(windowRun); });
+    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 QPointer<prog> prog::current_;
 
@@ -41,9 +40,7 @@ prog::prog() {
     StaticText1 = makeLabel("StaticText1", {14, 80, 272, 20}, Qt::AlignHCenter, true,
                             "Press the CNTRL key to Cancel.");
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnMainScreen(this);
 }
 
 prog* prog::instance() {

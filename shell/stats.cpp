@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -85,9 +84,7 @@ stats::stats() {
     connect(PushButton3, &QPushButton::clicked, this, &stats::PushButton3_Action);
     connect(PushButton4, &QPushButton::clicked, this, &stats::PushButton4_Action);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnMainScreen(this);
 }
 
 stats* stats::instance() {

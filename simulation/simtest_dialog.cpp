@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <limits>
 
 #include "core/module1.h"
 #include "core/number_text.h"
+#include "core/window_instance.h"
 #include "shell/key_filter.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
@@ -246,9 +246,7 @@ simtest::simtest() {
 
     Timer1->start();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnMainScreen(this);
 }
 
 simtest* simtest::instance() {
@@ -258,7 +256,7 @@ simtest* simtest::instance() {
     return current_;
 }
 
-simtest* simtest::openInstance() {
+simtest* simtest::existing() {
     return current_;
 }
 

@@ -24,7 +24,7 @@ class simtest : public QDialog {
     // open event is showModal's.
     static simtest* instance();
     // The open dialog, or nullptr; builds nothing.
-    static simtest* openInstance();
+    static simtest* existing();
 
     QLabel* StaticText15;
     QPushButton* PushButton1;  // "OK"

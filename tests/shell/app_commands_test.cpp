@@ -97,7 +97,7 @@ TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
     bool pressedOk = false;
     // Once the dialog's estimates are in, ask for a short run and press OK.
     QTimer::singleShot(400, [&] {
-        simtest* dialog = simtest::openInstance();
+        simtest* dialog = simtest::existing();
         ASSERT_NE(dialog, nullptr);
         dialog->EditField15->setText("50");
         dialog->PushButton1->click();
@@ -105,7 +105,7 @@ TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
     });
     App::instance()->menuItemChosen("AnalysesSimulationTest");
     EXPECT_TRUE(pressedOk);
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
     ASSERT_NE(stats::existing(), nullptr);
     const QString report = stats::existing()->out->toPlainText();
     EXPECT_EQ(report.count("Simulation Modeling"), 1);

@@ -98,7 +98,7 @@ class SimtestDialog : public testing::Test {
         runs_recorder::reset();
     }
     void TearDown() override {
-        if (simtest* dialog = simtest::openInstance()) {
+        if (simtest* dialog = simtest::existing()) {
             dialog->close();
         }
         flushDeletes();
@@ -602,7 +602,7 @@ TEST_F(SimtestDialog, ReturnAndEscapePressNeitherButton) {
         QWidget* target = dialog->findChild<QWidget*>(focus);
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(target, key);
-            ASSERT_EQ(simtest::openInstance(), dialog);
+            ASSERT_EQ(simtest::existing(), dialog);
             EXPECT_TRUE(dialog->isVisible());
         }
     }
@@ -848,7 +848,7 @@ TEST_F(SimtestDialog, OkOnTheDesignValuesStoresTheModelAndRunsThePearsonTestOnce
     waitForTimer(dialog);
     bool inertDuringRun = false;
     runs_recorder::duringRun() = [&] {
-        inertDuringRun = !dialog->isEnabled() && !dialog->close() && simtest::openInstance();
+        inertDuringRun = !dialog->isEnabled() && !dialog->close() && simtest::existing();
     };
     box(dialog, "PushButton1")->click();
 
@@ -887,7 +887,7 @@ TEST_F(SimtestDialog, OkOnTheDesignValuesStoresTheModelAndRunsThePearsonTestOnce
     EXPECT_EQ(levelvector[11], 1);
     EXPECT_EQ(prefabvector[6], "|0|0|0|0|0|0|0|0|0|0|1|1|1|1|1|1|1|1|1|1|");
 
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
     flushDeletes();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_TRUE(messages().isEmpty());
@@ -936,7 +936,7 @@ TEST_P(Dispatch, OkRunsTheChosenTestWithTheChosenOptions) {
     EXPECT_EQ(call.options.testAllSlopeVectors, c.options.testAllSlopeVectors);
     EXPECT_EQ(call.options.showSignificanceTables, c.options.showSignificanceTables);
     EXPECT_EQ(call.options.testLastDataPoint, c.options.testLastDataPoint);
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
 }
 
 simulation::SimulationOptions optionsOf(simulation::SimulationStatistic statistic, Integer count,
@@ -993,7 +993,7 @@ TEST_P(Refusal, OkRefusesWhatTheEngineCannotHoldAndStoresNothing) {
     EXPECT_EQ(messages(), QStringList{c.message});
     EXPECT_TRUE(runs_recorder::calls().empty());
     expectSentinelModel();
-    EXPECT_EQ(simtest::openInstance(), dialog);
+    EXPECT_EQ(simtest::existing(), dialog);
     EXPECT_TRUE(dialog->isEnabled());
 }
 
@@ -1112,7 +1112,7 @@ TEST_F(SimtestDialog, OkRunsWithNoSimulationsAndAnyAcceptedLag) {
         ASSERT_EQ(runs_recorder::calls().size(), 1u);
         EXPECT_EQ(runs_recorder::calls().front().options.numSimulations, 0);
         EXPECT_EQ(Module1::simulag1, 206);
-        EXPECT_EQ(simtest::openInstance(), nullptr);
+        EXPECT_EQ(simtest::existing(), nullptr);
     }
 }
 
@@ -1126,7 +1126,7 @@ TEST_F(SimtestDialog, CancelStoresNothingAndTheNextOpeningShowsTheDesignValues) 
     box(dialog, "PushButton2")->click();
     EXPECT_TRUE(runs_recorder::calls().empty());
     expectSentinelModel();
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
     flushDeletes();
 
     simtest* again = simtest::instance();
@@ -1176,7 +1176,7 @@ TEST_P(RefusedOpen, TellsTheUserAndIsNeverShown) {
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [] {
-        if (simtest* dialog = simtest::openInstance()) {
+        if (simtest* dialog = simtest::existing()) {
             dialog->close();
         }
     });
@@ -1185,7 +1185,7 @@ TEST_P(RefusedOpen, TellsTheUserAndIsNeverShown) {
     qApp->removeEventFilter(&watch);
     EXPECT_FALSE(watch.shown);
     EXPECT_EQ(messages(), QStringList{refusedSeriesMessage});
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
     EXPECT_TRUE(runs_recorder::calls().empty());
     expectSentinelModel();
 }
@@ -1202,7 +1202,7 @@ TEST_F(SimtestDialog, ShownModallyUntilOkOrTheCloseBox) {
     fillTwoPhases();
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        simtest* dialog = simtest::openInstance();
+        simtest* dialog = simtest::existing();
         ASSERT_NE(dialog, nullptr);
         wasModal = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
         box(dialog, "PushButton1")->click();
@@ -1214,11 +1214,11 @@ TEST_F(SimtestDialog, ShownModallyUntilOkOrTheCloseBox) {
 
     // The close box, should the system offer one, is Cancel.
     storeSentinelModel();
-    QTimer::singleShot(0, [] { simtest::openInstance()->close(); });
+    QTimer::singleShot(0, [] { simtest::existing()->close(); });
     simtest::showModal();
     EXPECT_EQ(runs_recorder::calls().size(), 1u);
     expectSentinelModel();
-    EXPECT_EQ(simtest::openInstance(), nullptr);
+    EXPECT_EQ(simtest::existing(), nullptr);
 }
 
 }  // namespace
