@@ -1,5 +1,5 @@
 #include "shell/prog.h"
-#include "core/window_instance.h"
+#include "shell/window_instance.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,10 +1,8 @@
 #include "shell/splashwin.h"
-#include "core/window_instance.h"
+#include "shell/window_instance.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 QPointer<splashwin> splashwin::current_;
@@ -25,9 +23,7 @@ splashwin::splashwin() {
                    Qt::WindowStaysOnTopHint);
     setWindowTitle("Velmor");
     setFixedSize(400, 300);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    centreOnMainScreen(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

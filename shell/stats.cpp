@@ -1,5 +1,5 @@
 #include "shell/stats.h"
-#include "core/window_instance.h"
+#include "shell/window_instance.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>

@@ -1,14 +1,13 @@
 #include "shell/warning.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/module1.h"
 #include "shell/seams.h"
+#include "shell/window_instance.h"
 
 QPointer<warning> warning::current_;
 
@@ -22,9 +21,7 @@ warning::warning() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(295, 78);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    centreOnMainScreen(this);
 
     st1 = new QLabel(this);
     st1->setObjectName("st1");

@@ -14,10 +14,10 @@
 
 #include "core/module1.h"
 #include "core/number_text.h"
-#include "core/window_instance.h"
 #include "shell/key_filter.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
+#include "shell/window_instance.h"
 #include "simulation/design_vectors.h"
 #include "simulation/model_input.h"
 #include "simulation/simulation_runs.h"

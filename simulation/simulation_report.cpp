@@ -5,7 +5,7 @@
 
 #include "core/module1.h"
 #include "core/number_text.h"
-#include "shell/report_frame.h"
+#include "core/report_frame.h"
 #include "simulation/simulation_model.h"
 
 namespace simulation {

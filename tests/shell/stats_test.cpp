@@ -15,8 +15,8 @@
 #include <cmath>
 
 #include "core/module1.h"
+#include "core/report_frame.h"
 #include "gui_support.h"
-#include "shell/report_frame.h"
 
 namespace {
 

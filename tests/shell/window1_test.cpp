@@ -1,4 +1,4 @@
-#include "core/window1.h"
+#include "shell/window1.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/menu.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
-#include "shell/menu.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class DataWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         Module1::reset();
-        window = Window1::instance();
+        window = Window1::instance(Menu::instance());
         grid = window->ListBox1;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));

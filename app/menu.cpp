@@ -1,12 +1,10 @@
-#include "shell/menu.h"
+#include "app/menu.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-
-#include "shell/app.h"
 
 QPointer<Menu> Menu::current_;
 
@@ -47,9 +45,6 @@ void editFocusedText(const QString& name) {
 Menu* Menu::instance() {
     if (!current_) {
         current_ = new Menu();
-        if (App* app = App::instance()) {
-            app->Event_EnableMenuItems();
-        }
     }
     return current_;
 }
@@ -78,11 +73,7 @@ QMenu* Menu::addTopMenu(const QString& name, const QString& caption) {
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     // The toolkit brings the enabled states up to date whenever a menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [] {
-        if (App* app = App::instance()) {
-            app->Event_EnableMenuItems();
-        }
-    });
+    connect(menu, &QMenu::aboutToShow, this, &Menu::menuOpening);
     return menu;
 }
 
@@ -101,11 +92,7 @@ QAction* Menu::addCommand(QMenu* parent, const QString& name, const QString& cap
     action->setShortcut(QKeySequence(shortcut));
     action->setMenuRole(QAction::NoRole);
     action->setEnabled(autoEnabled);
-    connect(action, &QAction::triggered, this, [name] {
-        if (App* app = App::instance()) {
-            app->menuItemChosen(name);
-        }
-    });
+    connect(action, &QAction::triggered, this, [this, name] { emit itemChosen(name); });
     return action;
 }
 

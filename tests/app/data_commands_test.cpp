@@ -1,4 +1,4 @@
-#include "shell/data_commands.h"
+#include "app/data_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "gui_support.h"
-#include "shell/data_file.h"
 #include "shell/warning.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "shell/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

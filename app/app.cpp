@@ -1,15 +1,15 @@
-#include "shell/app.h"
+#include "app/app.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
 
+#include "app/data_commands.h"
+#include "app/menu.h"
 #include "core/module1.h"
-#include "core/window1.h"
-#include "shell/data_commands.h"
 #include "shell/file_types.h"
-#include "shell/menu.h"
 #include "shell/splashwin.h"
+#include "shell/window1.h"
 #include "simulation/simtest_dialog.h"
 
 namespace {
@@ -63,8 +63,15 @@ App* App::instance() {
     return registeredApp;
 }
 
-Menu* App::menuBar() const {
-    return Menu::instance();
+Menu* App::menuBar() {
+    Menu* bar = Menu::instance();
+    if (bar != wiredBar_) {
+        wiredBar_ = bar;
+        connect(bar, &Menu::itemChosen, this, &App::menuItemChosen);
+        connect(bar, &Menu::menuOpening, this, &App::Event_EnableMenuItems);
+        Event_EnableMenuItems();
+    }
+    return bar;
 }
 
 void App::Event_Open() {
@@ -241,10 +248,10 @@ void startUp() {
 
     FileTypes::Initialize();
     App* app = App::instance() ? App::instance() : new App();
-    app->menuBar();
     app->ApplicationAddMenuHandlers();
-    app->Event_EnableMenuItems();
-    Window1::instance();
+    Window1* dataWindow = Window1::instance(app->menuBar());
+    QObject::connect(dataWindow, &Window1::quitAsked, app,
+                     [app] { app->menuItemChosen("FileQuit"); });
     app->Event_Open();
 }
 

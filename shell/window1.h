@@ -1,8 +1,10 @@
 #pragma once
 // The Data Window: the program's main window, whose grid ListBox1 shows and edits the data grid
-// (dataGrid()). Its menu bar is the shared Menu.
+// (dataGrid()). Its menu bar is the one the application hands it; it tells the application what
+// happened by signals.
 
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
 
@@ -33,8 +35,9 @@ class GridView : public QTableView {
 class Window1 : public QMainWindow {
     Q_OBJECT
   public:
-    // The open Data Window, or a new one (with an empty grid), shown at once.
-    static Window1* instance();
+    // The open Data Window, or a new one (with an empty grid and the given menu bar, which it
+    // takes over), shown at once.
+    static Window1* instance(QMenuBar* bar = nullptr);
     // The open Data Window, or null.
     static Window1* existing();
     // Commits a cell that is being edited in the Data Window, if any.
@@ -50,16 +53,18 @@ class Window1 : public QMainWindow {
     // The selected row changed: the data counts as unsaved and the series is reloaded.
     void ListBox1_Change();
 
+  signals:
+    // The window was asked to close: it has no close box, so the application treats it as Quit.
+    // With nothing connected the window simply closes.
+    void quitAsked();
+    // The selected row changed and the series was reloaded; the Figure follows it.
+    void selectionChanged();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    Window1();
-
-    // Where the Figure window follows the grid: shown when the grid opens, redrawn when the
-    // selected row changes.
-    void showFigure();
-    void redrawFigure();
+    explicit Window1(QMenuBar* bar);
 
     int lastSelectedRow_ = -1;
     static QPointer<Window1> current_;

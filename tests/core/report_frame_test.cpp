@@ -1,4 +1,4 @@
-#include "shell/report_frame.h"
+#include "core/report_frame.h"
 
 #include <gtest/gtest.h>
 

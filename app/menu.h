@@ -1,7 +1,7 @@
 #pragma once
 // The one menu bar, shared by the application object and the Data Window. Every menu, item and
-// separator is a QAction whose objectName is the item's name; a command reaches its handler by
-// that name alone (App::menuItemChosen).
+// separator is a QAction whose objectName is the item's name; a chosen command is reported by that
+// name alone (itemChosen), which the application dispatches to its handler.
 
 #include <QMenuBar>
 #include <QPointer>
@@ -18,6 +18,12 @@ class Menu : public QMenuBar {
 
     // The item of that name anywhere in the bar, submenus included; null when there is none.
     QAction* item(const QString& name) const;
+
+  signals:
+    // A command item was chosen.
+    void itemChosen(const QString& name);
+    // A top-level menu is about to open: the enabled states are brought up to date.
+    void menuOpening();
 
   private:
     Menu();

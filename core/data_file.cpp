@@ -1,4 +1,4 @@
-#include "shell/data_file.h"
+#include "core/data_file.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+#include "app/app.h"
 #include "core/module1.h"
-#include "core/window1.h"
 #include "gui_support.h"
-#include "shell/app.h"
+#include "shell/window1.h"
 
 class Frame : public ::testing::Test {
   protected:

@@ -1,5 +1,5 @@
-#include "core/window1.h"
-#include "core/window_instance.h"
+#include "shell/window1.h"
+#include "shell/window_instance.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +17,6 @@
 
 #include "core/grid_model.h"
 #include "core/module1.h"
-#include "shell/app.h"
-#include "shell/menu.h"
 
 QPointer<Window1> Window1::current_;
 
@@ -316,8 +315,8 @@ void GridView::resizeEvent(QResizeEvent* event) {
     setColumnWidth(2, width - time - dv);
 }
 
-Window1* Window1::instance() {
-    return shownInstance(current_, [] { return new Window1(); });
+Window1* Window1::instance(QMenuBar* bar) {
+    return shownInstance(current_, [bar] { return new Window1(bar); });
 }
 
 Window1* Window1::existing() {
@@ -330,10 +329,13 @@ void Window1::commitOpenEdit() {
     }
 }
 
-Window1::Window1() {
+Window1::Window1(QMenuBar* bar) {
     setObjectName("Window1");
     setAttribute(Qt::WA_DeleteOnClose);
-    setMenuBar(Menu::instance());
+    // Before any size is set, so the grid keeps its height below the bar.
+    if (bar) {
+        setMenuBar(bar);
+    }
     setWindowTitle("Data Window");
     // A document window with minimize and maximize boxes and no close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -365,24 +367,19 @@ bool Window1::ListBox1_CellKeyDown(int row, int column, int key) {
 
 void Window1::ListBox1_Open() {
     dataGrid().open();
-    showFigure();
 }
 
 void Window1::ListBox1_Change() {
     Module1::datasaved = false;
     Module1::loadinfo();
-    redrawFigure();
+    emit selectionChanged();
 }
-
-void Window1::showFigure() {}
-
-void Window1::redrawFigure() {}
 
 void Window1::closeEvent(QCloseEvent* event) {
     // The Data Window has no close box; a close that comes anyway is a Quit.
-    if (App* app = App::instance()) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&Window1::quitAsked))) {
         event->ignore();
-        app->menuItemChosen("FileQuit");
+        emit quitAsked();
         return;
     }
     QMainWindow::closeEvent(event);

@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "app/app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "app/menu.h"
 #include "core/grid_model.h"
 #include "frame_fixture.h"
 #include "shell/file_types.h"
-#include "shell/menu.h"
 #include "shell/splashwin.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Menu;
@@ -20,7 +21,8 @@ class App : public QObject {
     // The registered application object, or null before start-up has created it.
     static App* instance();
 
-    Menu* menuBar() const;
+    // The shared menu bar, built with its commands wired to this object when there is none.
+    Menu* menuBar();
 
     // Shows the splash window and sets the line end and both unsaved-work flags.
     void Event_Open();
@@ -69,6 +71,7 @@ class App : public QObject {
 
   private:
     QHash<QString, Handler> handlers_;
+    QPointer<Menu> wiredBar_;
 };
 
 // Start-up, in order: the file types, the application object with its menu bar, the command

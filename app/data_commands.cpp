@@ -1,4 +1,4 @@
-#include "shell/data_commands.h"
+#include "app/data_commands.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -7,10 +7,10 @@
 #include <QSaveFile>
 #include <optional>
 
+#include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/text_import.h"
-#include "shell/data_file.h"
 #include "shell/file_types.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
