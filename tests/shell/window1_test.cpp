@@ -324,11 +324,13 @@ TEST_F(DataWindow, EngineWritesShowAtOnce) {
 }
 
 TEST_F(DataWindow, ASelectionChangeMarksTheDataUnsavedAndReloadsTheSeries) {
+    QSignalSpy told(window.data(), &Window1::selectionChanged);
     dataGrid().setCell(1, 1, "4");
     dataGrid().setCell(2, 1, "6");
     Module1::datasaved = true;
     grid->selectRow(0);  // the title row counts like any other
     EXPECT_FALSE(Module1::datasaved);
+    EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(Module1::nvalid, 2);
     EXPECT_EQ(Module1::v[0][2], 6.0);
 
@@ -336,6 +338,7 @@ TEST_F(DataWindow, ASelectionChangeMarksTheDataUnsavedAndReloadsTheSeries) {
     Module1::datasaved = true;
     grid->selectRow(0);  // the same row again is no change
     EXPECT_TRUE(Module1::datasaved);
+    EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(Module1::nvalid, 2);
     grid->selectRow(7);  // a row with no data, in a grid with no phase codes
     EXPECT_FALSE(Module1::datasaved);
@@ -361,7 +364,7 @@ TEST_F(DataWindow, TypingIntoACellMarksTheDataUnsaved) {
 
 TEST_F(DataWindow, AClosedWindowComesBackWithAnEmptyGrid) {
     dataGrid().setCell(1, 1, "5");
-    window->close();  // no application object: the close is not a Quit
+    window->close();  // nothing listens for a Quit: the window closes
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(window.isNull());
