@@ -98,8 +98,8 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
     return result;
 }
 
-// Without a phase-B point there is no phase-B point to test, and n2 times p would print a
-// corrected p of 0, the strongest result there is.
+// A model without phase B has no phase-B point to test, and n2 times p would print a corrected p
+// of 0, the strongest result there is.
 void finishLastPoint(LastPointResult& lastPoint, Integer phaseB) {
     if (!std::isfinite(lastPoint.lastPointZ) || lastPoint.finite == 0 || phaseB == 0) {
         lastPoint.p = lastPoint.correctedP = notANumber;
