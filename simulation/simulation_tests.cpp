@@ -56,6 +56,12 @@ void requireRunnable(const SimulationModel& model) {
     requirePrecondition(n >= 0 && n <= vectorbound, "complete pairs outside 0..205");
 }
 
+// A phase's sum over its model size, whatever the number of terms. A phase of size 0 has no mean,
+// also when pairs lie past the other phase: they belong to no phase of the model.
+double phaseMean(double sum, Integer size) {
+    return size > 0 ? sum / static_cast<double>(size) : notANumber;
+}
+
 // The observed phase means and the last point's z-score, from the complete pairs.
 LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB) {
     LastPointResult result;
@@ -67,8 +73,8 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
     for (Integer i = phaseA + 1; i <= pairs; ++i) {
         sumB += v1[i];
     }
-    result.phaseAMean = sumA / static_cast<double>(phaseA);
-    result.phaseBMean = sumB / static_cast<double>(phaseB);
+    result.phaseAMean = phaseMean(sumA, phaseA);
+    result.phaseBMean = phaseMean(sumB, phaseB);
 
     bool spread = false;
     for (Integer i = 2; i <= pairs && !spread; ++i) {
@@ -92,8 +98,10 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
     return result;
 }
 
+// A model without phase B has no phase-B point to test, and n2 times p would print a corrected p
+// of 0, the strongest result there is.
 void finishLastPoint(LastPointResult& lastPoint, Integer phaseB) {
-    if (!std::isfinite(lastPoint.lastPointZ) || lastPoint.finite == 0) {
+    if (!std::isfinite(lastPoint.lastPointZ) || lastPoint.finite == 0 || phaseB == 0) {
         lastPoint.p = lastPoint.correctedP = notANumber;
         return;
     }

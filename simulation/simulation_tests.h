@@ -57,7 +57,7 @@ struct SlotResult {
 // The last-data-point test of the Pearson test.
 struct LastPointResult {
     // Sum of the observed values that exist in the phase (indices up to the pairs) over n1, and
-    // over n2, whatever the number of terms.
+    // over n2, whatever the number of terms; NaN for a phase of size 0.
     double phaseAMean = 0;
     double phaseBMean = 0;
     // (last observed value - mean) / sample standard deviation (n - 1); NaN without spread.
@@ -67,7 +67,7 @@ struct LastPointResult {
     Integer lastPointExceed = 0;
     Integer finite = 0;
     // lastPointExceed / finite, and n2 times that capped at 0.999999; NaN when lastPointZ is not
-    // finite or no last value was.
+    // finite, no last value was, or n2 is 0.
     double p = 0;
     double correctedP = 0;
 };

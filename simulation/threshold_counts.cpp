@@ -50,24 +50,13 @@ ThresholdCounts ThresholdTally::counts() const {
 }
 
 int observedRow(double observed) {
-    if (!std::isfinite(observed)) {
-        return -1;
-    }
-    const double rounded = val(format(std::fabs(observed), "#.00"));
-    if (!(rounded <= 1)) {
-        return -1;
-    }
-    const int row = static_cast<int>(std::lround(rounded * 100));
-    return threshold(row) == rounded ? row : -1;
+    return std::isfinite(observed) ? thresholdRow(std::fabs(observed)) : -1;
 }
 
 std::string pValueText(double observed, const ThresholdCounts& counts) {
-    if (!std::isfinite(observed)) {
-        return "NaN";
-    }
     const int row = observedRow(observed);
     if (row < 0) {
-        return "";
+        return "NaN";
     }
     const std::string text = format(counts.share(row), "#.0000");
     return text == ".0000" ? "0.0001" : text;

@@ -49,13 +49,14 @@ class ThresholdTally {
     Integer finite_ = 0;
 };
 
-// The row of an observed statistic: its absolute value written with "#.00" and read back, when
-// that equals a threshold; -1 when it names none or the statistic is not finite.
+// The row of an observed statistic: the highest threshold at most its absolute value, compared
+// as the tally compares, so rounding never moves it past a simulated value; -1 when the statistic
+// is not finite.
 int observedRow(double observed);
 
 // The p text of an observed statistic: the share at its row by "#.0000", "0.0001" wherever that
 // would print ".0000" (a share of 0 included); "NaN" for a non-finite observed statistic or when
-// no simulated statistic was finite; "" when the observed value names no row.
+// no simulated statistic was finite.
 std::string pValueText(double observed, const ThresholdCounts& counts);
 
 }  // namespace simulation

@@ -369,6 +369,95 @@ TEST_F(DeterminedModel, PartialCorrelationReportIsFullyDetermined) {
     expectReport(runPartialReport(options), expected);
 }
 
+// Model 6 + 0 over 8 pairs: the two pairs past phase A belong to no phase, phase B has no mean
+// and the last-point test no p.
+TEST_F(SimulationReport, PearsonWithNoPhaseBPoint) {
+    storeModelAndDesign(describedModel(6, 0));
+    SimulationOptions options = noSections(SimulationStatistic::PearsonR, 20);
+    Lines expected = pearsonHeading;
+    append(expected, describedModelBlock("8", "6", "20", "6", "0"));
+    append(expected,
+           {"PHASE-A Mean = 3.83333", "PHASE-B Mean = NaN", "Last point Z-Score = 0.77318", "",
+            "SPC: Last data point analysis:", "p = NaN", "p(corrected) = NaN", ""});
+    append(expected, closing());
+    expectReport(runReport(options), expected);
+}
+
+namespace {
+
+// No error and the data's own lines: every simulated series is the data 1 to 8, so every
+// simulated statistic equals the observed one. Rho and r are both .845, which "#.00" would round
+// up past all of them.
+class DataLineReport : public SimulationReport {
+  protected:
+    void SetUp() override {
+        SimulationReport::SetUp();
+        simulation::SimulationModel model;
+        model.n1 = 3;
+        model.n2 = 5;
+        model.slope1 = 1;
+        model.slope2 = 1;
+        model.simulag1 = 1;
+        model.simulag2 = 1;
+        storeModelAndDesign(model);
+        storePairs({1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 0, 1, 1, 1, 1, 1});
+    }
+    static Lines modelBlock() {
+        return {"Valid N-Size of sample = 8",
+                "N-size of simulations = 8",
+                "Number of simulations = 30",
+                "Error Mean = 0",
+                "Error StDev = 0",
+                "",
+                "PHASE-A (Simulation Characteristics)",
+                "Phase-A N-size = 3",
+                "Programmed Slope = 1",
+                "Programmed Intercept = 0",
+                "Programmed Autocorr = 0",
+                "Errors follow the lag-1 autoreg. model",
+                "",
+                "PHASE-B (Simulation Characteristics)",
+                "Phase-B N-size = 5",
+                "Programmed Slope = 1",
+                "Programmed Intercept = 0",
+                "Programmed Autocorr = 0",
+                "Errors follow the lag-1 autoreg. model",
+                ""};
+    }
+    static SimulationOptions levelOnly(SimulationStatistic statistic) {
+        SimulationOptions options = noSections(statistic, 30);
+        options.testLevelChange = true;
+        options.showSignificanceTables = true;
+        return options;
+    }
+};
+
+}  // namespace
+
+TEST_F(DataLineReport, SpearmanGivesOne) {
+    Lines expected = spearmanHeading;
+    append(expected, modelBlock());
+    append(expected, {"Test for Level Change", "Level Vector = |0|0|0|1|1|1|1|1|",
+                      "Rho = +.845, p = 1.0000", ""});
+    append(expected, report_golden::stepTable("|RHO|=", 84));
+    append(expected, closing());
+    expectReport(runReport(levelOnly(SimulationStatistic::SpearmanRho)), expected);
+}
+
+// The last simulated value 8 lies beyond the z-score 1.43 every time.
+TEST_F(DataLineReport, PearsonGivesOne) {
+    Lines expected = pearsonHeading;
+    append(expected, modelBlock());
+    append(expected,
+           {"PHASE-A Mean = 2.0", "PHASE-B Mean = 6.0", "Last point Z-Score = 1.42887", "",
+            "SPC: Last data point analysis:", "p = 1.0", "p(corrected) = 0.999999", ""});
+    append(expected, {"Test for Level Change", "Level Vector = |0|0|0|1|1|1|1|1|",
+                      "R = +.845, p = 1.0000", ""});
+    append(expected, report_golden::stepTable("|R|=", 84));
+    append(expected, closing());
+    expectReport(runReport(levelOnly(SimulationStatistic::PearsonR)), expected);
+}
+
 namespace {
 
 // A result made by hand, so each slot's numbers are its own and every mask edge shows.

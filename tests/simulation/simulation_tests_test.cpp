@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -242,6 +243,81 @@ TEST_F(SimulationRun, ConstantSeriesHasNoLastPointTest) {
     EXPECT_TRUE(std::isnan(result.lastPoint.correctedP));
     EXPECT_TRUE(std::isnan(result.slotResults[1].observed));
     EXPECT_EQ(result.slotResults[1].pValueText, "NaN");
+}
+
+// A model of 0 points in a phase gives that phase no mean, also when pairs lie past phase A, and
+// without a phase-B point the last-point test has no p: n2 times p would print 0.
+TEST_F(SimulationRun, PhaseOfSizeZeroHasNoMean) {
+    storeModelAndDesign(nullModel(6, 0));
+    storePairs(tiedSeries, phaseCodes);
+    SimulationOptions options;
+    options.numSimulations = 20;
+    const SimulationResult noPhaseB = runSimulationTest(options, quiet);
+    EXPECT_DOUBLE_EQ(noPhaseB.lastPoint.phaseAMean, 23.0 / 6);
+    EXPECT_TRUE(std::isnan(noPhaseB.lastPoint.phaseBMean));
+    EXPECT_TRUE(std::isfinite(noPhaseB.lastPoint.lastPointZ));
+    EXPECT_EQ(noPhaseB.lastPoint.finite, 20);
+    EXPECT_TRUE(std::isnan(noPhaseB.lastPoint.p));
+    EXPECT_TRUE(std::isnan(noPhaseB.lastPoint.correctedP));
+
+    storeModelAndDesign(nullModel(0, 6));
+    storePairs(tiedSeries, phaseCodes);
+    const SimulationResult noPhaseA = runSimulationTest(options, quiet);
+    EXPECT_TRUE(std::isnan(noPhaseA.lastPoint.phaseAMean));
+    EXPECT_DOUBLE_EQ(noPhaseA.lastPoint.phaseBMean, 31.0 / 6);
+    EXPECT_GE(noPhaseA.lastPoint.p, 0);
+    EXPECT_DOUBLE_EQ(noPhaseA.lastPoint.correctedP, std::min(6 * noPhaseA.lastPoint.p, 0.999999));
+}
+
+// With no error and the data's own lines every simulated series equals the data, so every
+// simulated statistic equals the observed one and no p can be below 1. The observed values lie
+// just below a two-decimal step that "#.00" rounds them up to: .845 and -.687.
+class ModelThatIsTheData : public SimulationRun {
+  protected:
+    void SetUp() override {
+        SimulationRun::SetUp();
+        model_ = nullModel(3, 5);
+        model_.errstd = 0;
+    }
+    simulation::SimulationModel model_;
+    const std::vector<double> phases_ = {0, 0, 0, 1, 1, 1, 1, 1};
+};
+
+TEST_F(ModelThatIsTheData, PearsonAndSpearmanGiveOne) {
+    model_.slope1 = 1;
+    model_.slope2 = 1;
+    for (SimulationStatistic statistic :
+         {SimulationStatistic::PearsonR, SimulationStatistic::SpearmanRho}) {
+        storeModelAndDesign(model_);
+        storePairs({1, 2, 3, 4, 5, 6, 7, 8}, phases_);
+        SimulationOptions options;
+        options.statistic = statistic;
+        options.numSimulations = 30;
+        options.usePhaseVector = true;
+        const SimulationResult result = runSimulationTest(options, quiet);
+        ASSERT_TRUE(result.completed);
+        for (int slot : {simulation::phaseColumnSlot, simulation::levelSlot}) {
+            const simulation::SlotResult& s = result.slotResults[static_cast<std::size_t>(slot)];
+            EXPECT_NEAR(s.observed, 0.8451542547285166, 1e-15) << slot;
+            EXPECT_EQ(s.counts.finite, 30);
+            EXPECT_EQ(s.pValueText, "1.0000") << slot;
+        }
+    }
+}
+
+TEST_F(ModelThatIsTheData, PartialCorrelationGivesOne) {
+    model_.slope1 = 1;
+    model_.intercept2 = 1;
+    storeModelAndDesign(model_);
+    storePairs({1, 2, 3, 1, 1, 1, 1, 1}, phases_);
+    SimulationOptions options;
+    options.statistic = SimulationStatistic::PartialCorrelation;
+    options.numSimulations = 30;
+    const PartialCorrelationResult result = runPartialCorrelationTest(options, quiet);
+    ASSERT_TRUE(result.completed);
+    EXPECT_NEAR(result.observedPartial, -0.6868028197434454, 1e-14);
+    EXPECT_EQ(result.sigtally.finite, 30);
+    EXPECT_EQ(result.pValueText, "1.0000");
 }
 
 TEST_F(SimulationRun, PartialCorrelationOfTheFixture) {

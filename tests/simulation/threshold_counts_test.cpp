@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -73,18 +74,24 @@ TEST(ThresholdTally, CountsFiniteStatisticsInEveryRowTheyReach) {
     EXPECT_TRUE(std::isnan(ThresholdCounts{}.share(0)));
 }
 
-TEST(ObservedRow, RoundsTheAbsoluteValueToTwoDecimals) {
-    EXPECT_EQ(observedRow(0.4567), 46);
-    EXPECT_EQ(observedRow(-0.4567), 46);
-    EXPECT_EQ(observedRow(0.29), 29);
+// The highest threshold at most the absolute value: never a row that rounding lifts it to.
+TEST(ObservedRow, TakesTheHighestThresholdNotAboveTheAbsoluteValue) {
+    EXPECT_EQ(observedRow(0.4567), 45);
+    EXPECT_EQ(observedRow(-0.4567), 45);
+    EXPECT_EQ(observedRow(0.8451542547285166), 84);  // "#.00" writes .85
+    EXPECT_EQ(observedRow(0.29), 29);                // 0.29 * 100 falls below 29
+    EXPECT_EQ(observedRow(std::nextafter(0.29, 0.0)), 28);
     EXPECT_EQ(observedRow(0.004), 0);
     EXPECT_EQ(observedRow(-0.0), 0);
-    EXPECT_EQ(observedRow(0.995), 100);
+    EXPECT_EQ(observedRow(0.995), 99);
+    EXPECT_EQ(observedRow(0.9999999999999999), 99);
     EXPECT_EQ(observedRow(1.0), 100);
     EXPECT_EQ(observedRow(-1.0), 100);
-    EXPECT_EQ(observedRow(1.2), -1);
+    EXPECT_EQ(observedRow(1.0000000000000002), 100);  // a correlation's rounding past 1
+    EXPECT_EQ(observedRow(1.2), 100);
     EXPECT_EQ(observedRow(nan), -1);
     EXPECT_EQ(observedRow(inf), -1);
+    EXPECT_EQ(observedRow(-inf), -1);
 }
 
 ThresholdCounts countsAt(int row, simulation::Integer count, simulation::Integer finite) {
@@ -95,17 +102,35 @@ ThresholdCounts countsAt(int row, simulation::Integer count, simulation::Integer
 }
 
 TEST(PValueText, ShareAtTheObservedRowWithItsFloor) {
-    EXPECT_EQ(pValueText(0.4567, countsAt(46, 123, 5000)), ".0246");
-    EXPECT_EQ(pValueText(-0.4567, countsAt(46, 123, 5000)), ".0246");
-    EXPECT_EQ(pValueText(0.4567, countsAt(46, 0, 5000)), "0.0001");
-    EXPECT_EQ(pValueText(0.4567, countsAt(46, 1, 30000)), "0.0001");  // .0000 under the mask
-    EXPECT_EQ(pValueText(0.4567, countsAt(46, 2, 30000)), ".0001");
+    EXPECT_EQ(pValueText(0.4567, countsAt(45, 123, 5000)), ".0246");
+    EXPECT_EQ(pValueText(-0.4567, countsAt(45, 123, 5000)), ".0246");
+    EXPECT_EQ(pValueText(0.4567, countsAt(45, 0, 5000)), "0.0001");
+    EXPECT_EQ(pValueText(0.4567, countsAt(45, 1, 30000)), "0.0001");  // .0000 under the mask
+    EXPECT_EQ(pValueText(0.4567, countsAt(45, 2, 30000)), ".0001");
     EXPECT_EQ(pValueText(0.004, countsAt(0, 5000, 5000)), "1.0000");
-    EXPECT_EQ(pValueText(0.4567, countsAt(45, 5000, 5000)), "0.0001");  // another row's count
+    EXPECT_EQ(pValueText(0.4567, countsAt(46, 5000, 5000)), "0.0001");  // the row above is not read
+    EXPECT_EQ(pValueText(1.2, countsAt(100, 10, 10)), "1.0000");
     EXPECT_EQ(pValueText(nan, countsAt(0, 5000, 5000)), "NaN");
     EXPECT_EQ(pValueText(-inf, countsAt(100, 5000, 5000)), "NaN");
-    EXPECT_EQ(pValueText(0.3, ThresholdCounts{}), "NaN");   // no finite simulated statistic
-    EXPECT_EQ(pValueText(1.2, countsAt(100, 10, 10)), "");  // names no row
+    EXPECT_EQ(pValueText(0.3, ThresholdCounts{}), "NaN");  // no finite simulated statistic
+}
+
+// A simulated statistic as far from 0 as the observed one always counts against it, so an
+// observed statistic that every simulated one equals has p 1, wherever it lies between rows.
+TEST(PValueText, EverySimulatedStatisticEqualToTheObservedGivesOne) {
+    std::mt19937_64 engine(11);
+    std::uniform_real_distribution<double> magnitude(0.0, 1.0);
+    std::vector<double> observed = {0.8451542547285166, 0.995, 0.005, 0.29, 0.57, 0.58, 1.0};
+    for (int k = 0; k < 2000; ++k) {
+        observed.push_back(magnitude(engine));
+    }
+    for (double x : observed) {
+        ThresholdTally tally;
+        tally.add(x);
+        tally.add(-x);
+        ASSERT_EQ(pValueText(x, tally.counts()), "1.0000") << x;
+        ASSERT_EQ(pValueText(-x, tally.counts()), "1.0000") << x;
+    }
 }
 
 }  // namespace
