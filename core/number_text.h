@@ -18,9 +18,9 @@ struct NumberReading {
     NumberHeld held = NumberHeld::noNumber;
 };
 
-// Text to number: leading spaces, then the longest prefix that is a decimal number (sign, digits,
-// one point, optional exponent), read in the C locale and correctly rounded. Anything else, the
-// empty text and any value that would not be finite read 0.
+// Text to number, and what the text held: leading spaces, then the longest prefix that is a
+// decimal number (sign, digits, one point, optional exponent), read in the C locale and correctly
+// rounded. Anything else, the empty text and any value that would not be finite read 0.
 NumberReading readNumber(std::string_view text);
 
 // The value alone.
