@@ -1,7 +1,6 @@
 #include "core/grid_model.h"
 
-#include <string_view>
-
+#include "core/key_rules.h"
 #include "core/module1.h"
 
 GridModel::GridModel() {
@@ -48,19 +47,20 @@ GridModel& dataGrid() {
 CellKeyOutcome cellKeyDown(int row, int column, int key) {
     Module1::myrow = row;
     Module1::mycolumn = column;
+    const auto code = static_cast<char32_t>(key);
     bool navigation = true;
-    switch (key) {
-        case 9:  // Tab goes down, not right
-        case 31:
+    switch (code) {
+        case keycode::tab:  // Tab goes down, not right
+        case keycode::down:
             ++Module1::myrow;
             break;
-        case 28:
+        case keycode::left:
             --Module1::mycolumn;
             break;
-        case 29:
+        case keycode::right:
             ++Module1::mycolumn;
             break;
-        case 30:
+        case keycode::up:
             --Module1::myrow;
             break;
         default:
@@ -70,9 +70,6 @@ CellKeyOutcome cellKeyDown(int row, int column, int key) {
                                             static_cast<int>(Module1::mycolumn))) {
         return {true, true, static_cast<int>(Module1::myrow), static_cast<int>(Module1::mycolumn)};
     }
-    constexpr std::string_view accepted = "0123456789.-";
-    const bool passes =
-        key == 8 || key == 127 ||
-        (key > 0 && key < 128 && accepted.find(static_cast<char>(key)) != std::string_view::npos);
+    const bool passes = typesCharacterOf(signedDecimalKeySet, code) || isDeletionKey(code);
     return {!passes, false, row, column};
 }

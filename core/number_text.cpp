@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,54 +12,105 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The length of the longest prefix of text that is a decimal number, or 0.
-std::size_t numberPrefixLength(std::string_view text) {
+bool startsWithNoCase(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c =
+            text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readsBack(NumberHeld held) {
+    return held == NumberHeld::number || held == NumberHeld::noNumber;
+}
+
+// The longest prefix of a text that is a decimal number.
+struct NumberPrefix {
+    std::size_t length = 0;  // 0: none
+    // The decimal exponent of its first significant digit; which way a number outside a Double's
+    // range lies follows from it.
+    std::int64_t leadingExponent = 0;
+};
+
+NumberPrefix numberPrefix(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
     std::size_t digits = 0;
+    std::int64_t integerDigits = 0;  // significant digits before the point
     while (i < text.size() && isDigit(text[i])) {
+        if (integerDigits > 0 || text[i] != '0') {
+            ++integerDigits;
+        }
         ++i;
         ++digits;
     }
+    bool significant = integerDigits > 0;
+    std::int64_t leadingExponent = integerDigits - 1;
     if (i < text.size() && text[i] == '.') {
         ++i;
+        std::int64_t zeros = 0;
         while (i < text.size() && isDigit(text[i])) {
+            if (!significant) {
+                if (text[i] == '0') {
+                    ++zeros;
+                } else {
+                    significant = true;
+                    leadingExponent = -(zeros + 1);
+                }
+            }
             ++i;
             ++digits;
         }
     }
     if (digits == 0) {
-        return 0;
+        return {};
     }
     // An exponent counts only when it has digits: "1e" reads as "1".
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
+        const bool negative = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
             ++j;
         }
         if (j < text.size() && isDigit(text[j])) {
+            std::int64_t exponent = 0;
             while (j < text.size() && isDigit(text[j])) {
+                // Far beyond a Double's range either way; capped so the sum cannot overflow.
+                exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000);
                 ++j;
             }
+            leadingExponent += negative ? -exponent : exponent;
             i = j;
         }
     }
-    return i;
+    return {i, leadingExponent};
 }
 
 }  // namespace
 
-double val(std::string_view text) {
+NumberReading readNumber(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') {
         ++start;
     }
     text.remove_prefix(start);
-    std::string_view number = text.substr(0, numberPrefixLength(text));
+    const NumberPrefix prefix = numberPrefix(text);
+    std::string_view number = text.substr(0, prefix.length);
     if (number.empty()) {
-        return 0.0;
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+            text.remove_prefix(1);
+        }
+        // The default conversion's texts of non-finite numbers.
+        const bool nonFinite = startsWithNoCase(text, "nan") || startsWithNoCase(text, "inf");
+        return {0.0, nonFinite ? NumberHeld::nonFinite : NumberHeld::noNumber};
     }
     const bool negative = number.front() == '-';
     if (number.front() == '+' || number.front() == '-') {
@@ -67,14 +119,26 @@ double val(std::string_view text) {
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Overflow reads 0 by the rule for non-finite values; underflow is 0 anyway.
-        return 0.0;
-    }
     if (result.ec != std::errc() || !std::isfinite(value)) {
-        return 0.0;
+        // Out of range. Below 1 in magnitude it was too small, and 0 is the nearest Double; too
+        // large reads 0 by the rule for non-finite values.
+        return {0.0, prefix.leadingExponent < 0 ? NumberHeld::number : NumberHeld::outOfRange};
     }
-    return negative ? -value : value;
+    return {negative ? -value : value, NumberHeld::number};
+}
+
+double val(std::string_view text) {
+    return readNumber(text).value;
+}
+
+bool readsBackAsShown(std::string_view text) {
+    return readsBack(readNumber(text).held);
+}
+
+bool wholeNumberIn(std::string_view text, double low, double high) {
+    const NumberReading reading = readNumber(text);
+    return readsBack(reading.held) && reading.value >= low && reading.value <= high &&
+           std::floor(reading.value) == reading.value;
 }
 
 std::int64_t toInteger(double value) {

@@ -5,10 +5,33 @@
 #include <string>
 #include <string_view>
 
-// Text to number: leading spaces, then the longest prefix that is a decimal number (sign, digits,
-// one point, optional exponent), read in the C locale and correctly rounded. Anything else, the
-// empty text and any value that would not be finite read 0.
+// What a text held, as the text-to-number conversion reads it.
+enum class NumberHeld {
+    number,      // a number it reads as shown; one too small for a Double reads 0, its nearest
+    noNumber,    // no number at all, like the empty text: reads 0 as it should
+    outOfRange,  // a number beyond the largest Double, read as 0
+    nonFinite,   // the text of a non-finite number ("NaN", "Inf", "-Inf"), read as 0
+};
+
+struct NumberReading {
+    double value = 0;
+    NumberHeld held = NumberHeld::noNumber;
+};
+
+// Text to number, and what the text held: leading spaces, then the longest prefix that is a
+// decimal number (sign, digits, one point, optional exponent), read in the C locale and correctly
+// rounded. Anything else, the empty text and any value that would not be finite read 0.
+NumberReading readNumber(std::string_view text);
+
+// The value alone.
 double val(std::string_view text);
+
+// Whether val reads the text as the number it shows: not for the text of a non-finite number nor
+// of a number too large for a Double, which both read 0.
+bool readsBackAsShown(std::string_view text);
+
+// Whether the text reads back as shown as a whole number from low to high.
+bool wholeNumberIn(std::string_view text, double low, double high);
 
 // Double to Integer: truncates toward zero; NaN, infinities and values outside the 64-bit range
 // give the lowest Integer.

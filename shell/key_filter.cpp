@@ -19,17 +19,22 @@ namespace {
 QString keyText(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Backspace:
-            return QString(QChar(8));
+            return QString(QChar(keycode::backspace));
         case Qt::Key_Delete:
-            return QString(QChar(127));
+            return QString(QChar(keycode::deletion));
         case Qt::Key_Left:
-            return QString(QChar(28));
+            return QString(QChar(keycode::left));
         case Qt::Key_Right:
-            return QString(QChar(29));
+            return QString(QChar(keycode::right));
         case Qt::Key_Up:
-            return QString(QChar(30));
+            return QString(QChar(keycode::up));
         case Qt::Key_Down:
-            return QString(QChar(31));
+            return QString(QChar(keycode::down));
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return QString(QChar(keycode::tab));
+        case Qt::Key_Escape:
+            return QString(QChar(keycode::escape));
         default:
             return event->text();
     }
@@ -47,88 +52,96 @@ bool isShortcut(const QKeyEvent* event) {
 
 }  // namespace
 
-bool keyPasses(QStringView set, const QString& key) {
-    if (key.size() != 1) {
-        return false;
-    }
-    if (set.contains(key.front())) {
-        return true;
-    }
-    const char16_t code = key.front().unicode();
-    return code == 8 || code == 127 || (code >= 28 && code <= 31);
+char32_t keyCode(const QString& key) {
+    return key.size() == 1 ? key.front().unicode() : 0;
 }
 
-FieldKeyFilter::FieldKeyFilter(QLineEdit* field, KeyDown keyDown)
-    : QObject(field), keyDown_(std::move(keyDown)) {}
-
-void FieldKeyFilter::install(QLineEdit* field, KeyDown keyDown) {
-    field->installEventFilter(new FieldKeyFilter(field, std::move(keyDown)));
+bool keyPasses(std::string_view set, const QString& key) {
+    return fieldKeyPasses(set, keyCode(key));
 }
 
-QString FieldKeyFilter::passed(const QString& text) const {
+FieldKeyFilter::FieldKeyFilter(QLineEdit* field, std::string_view accepted, KeyDown keyDown,
+                               Keys keys)
+    : QObject(field),
+      field_(field),
+      accepted_(accepted),
+      keyDown_(std::move(keyDown)),
+      keys_(keys) {}
+
+FieldKeyFilter* FieldKeyFilter::install(QLineEdit* field, std::string_view accepted,
+                                        KeyDown keyDown, Keys keys) {
+    auto* filter = new FieldKeyFilter(field, accepted, std::move(keyDown), keys);
+    field->installEventFilter(filter);
+    return filter;
+}
+
+QString FieldKeyFilter::accepted(const QString& text) const {
     QString kept;
     for (const QChar c : text) {
-        if (!keyDown_(QString(c))) {
+        if (typesCharacterOf(accepted_, c.unicode())) {
             kept += c;
         }
     }
     return kept;
 }
 
-void FieldKeyFilter::insertPassed(QLineEdit* field, const QString& text) {
-    const QString kept = passed(text);
-    // Nothing passes: as with typed keys that are all swallowed, the field does not change.
-    if (!kept.isEmpty()) {
-        field->insert(kept);
+void FieldKeyFilter::paste(const QString& text) {
+    const QString kept = accepted(text);
+    if (!kept.isEmpty() && !field_->isReadOnly()) {
+        field_->insert(kept);
     }
 }
 
 bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     // Not while the field is being destroyed, when it is no longer a QLineEdit.
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (!field || forwarding_ || field->isReadOnly()) {
+    if (!qobject_cast<QLineEdit*>(watched) || forwarding_ || field_->isReadOnly()) {
         return false;
     }
     switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste)) {
-                insertPassed(field, QGuiApplication::clipboard()->text());
-                return true;
-            }
-            if (isShortcut(key)) {
-                return false;
+            if (keys_ == Keys::typed) {
+                if (key->matches(QKeySequence::Paste)) {
+                    paste(QGuiApplication::clipboard()->text());
+                    return true;
+                }
+                if (isShortcut(key)) {
+                    return false;
+                }
             }
             return keyDown_(keyText(key));
         }
         case QEvent::ContextMenu: {
             const auto* request = static_cast<QContextMenuEvent*>(event);
-            std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+            std::unique_ptr<QMenu> menu(field_->createStandardContextMenu());
             // The standard menu's paste item, known by its caption.
             for (QAction* action : menu->actions()) {
                 if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-                    disconnect(action, nullptr, field, nullptr);
-                    connect(action, &QAction::triggered, this, [this, field] {
-                        insertPassed(field, QGuiApplication::clipboard()->text());
-                    });
+                    disconnect(action, nullptr, field_, nullptr);
+                    connect(action, &QAction::triggered, this,
+                            [this] { paste(QGuiApplication::clipboard()->text()); });
                 }
             }
             menu->exec(request->globalPos());
             return true;
         }
         case QEvent::MouseButtonRelease: {
+            // On X11 a middle click pastes the selection clipboard directly.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             QClipboard* clipboard = QGuiApplication::clipboard();
             if (mouse->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
                 return false;
             }
-            field->deselect();
-            insertPassed(field, clipboard->text(QClipboard::Selection));
+            const QString kept = accepted(clipboard->text(QClipboard::Selection));
+            if (!kept.isEmpty()) {
+                field_->deselect();
+                field_->insert(kept);
+            }
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString kept = passed(drop->mimeData()->text());
+            const QString kept = accepted(drop->mimeData()->text());
             if (kept.isEmpty()) {
                 drop->ignore();
                 return true;
@@ -139,7 +152,7 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
                                 drop->modifiers());
             filtered.setDropAction(drop->dropAction());
             forwarding_ = true;
-            QCoreApplication::sendEvent(field, &filtered);
+            QCoreApplication::sendEvent(field_, &filtered);
             forwarding_ = false;
             drop->setDropAction(filtered.dropAction());
             drop->setAccepted(filtered.isAccepted());
@@ -147,14 +160,14 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::InputMethod: {
             auto* input = static_cast<QInputMethodEvent*>(event);
-            const QString kept = passed(input->commitString());
+            const QString kept = accepted(input->commitString());
             if (kept == input->commitString()) {
                 return false;
             }
             QInputMethodEvent filtered(input->preeditString(), input->attributes());
             filtered.setCommitString(kept, input->replacementStart(), input->replacementLength());
             forwarding_ = true;
-            QCoreApplication::sendEvent(field, &filtered);
+            QCoreApplication::sendEvent(field_, &filtered);
             forwarding_ = false;
             return true;
         }

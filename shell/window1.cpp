@@ -6,17 +6,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "core/grid_model.h"
 #include "core/module1.h"
+#include "shell/key_filter.h"
 
 QPointer<Window1> Window1::current_;
 
@@ -24,46 +22,6 @@ namespace {
 
 QFont gridFont() {
     return QFont("Times", 12);
-}
-
-// What typing can put into a cell; pasted, dropped and composed text keeps only these.
-QString typeableText(const QString& text) {
-    static const QString typeable = "0123456789.-";
-    QString kept;
-    for (const QChar c : text) {
-        if (typeable.contains(c)) {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
-// The key as the cell key rule numbers it: the character it types, or the code of a navigation
-// or deletion key; 0 for a key that types nothing.
-int keyCode(const QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Left:
-            return 28;
-        case Qt::Key_Right:
-            return 29;
-        case Qt::Key_Up:
-            return 30;
-        case Qt::Key_Down:
-            return 31;
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Delete:
-            return 127;
-        case Qt::Key_Escape:
-            return 27;
-        default:
-            break;
-    }
-    const QString text = event->text();
-    return text.size() == 1 ? text.at(0).unicode() : 0;
 }
 
 // The table model over the data grid. It follows the grid's listener, so a command that writes
@@ -132,27 +90,23 @@ class GridTableModel : public QAbstractTableModel {
     }
 };
 
-// The in-place editor. Keys go through the cell key rule (the delegate's filter); text that comes
-// any other way keeps only what typing could have put there. Control-key combinations are left
-// to the menu shortcuts, as in every other window.
+// The in-place editor. Its filter runs the cell key rule on typed keys and keeps of text that comes
+// any other way only what typing could have put there. Control-key combinations are left to the
+// menu shortcuts, as in every other window.
 class CellEditor : public QLineEdit {
     Q_OBJECT
   public:
-    explicit CellEditor(QWidget* parent) : QLineEdit(parent) {
+    CellEditor(QWidget* parent, FieldKeyFilter::KeyDown keyDown) : QLineEdit(parent) {
         setFrame(false);
         setAlignment(Qt::AlignCenter);
+        filter_ = FieldKeyFilter::install(this, signedDecimalKeySet, std::move(keyDown),
+                                          FieldKeyFilter::Keys::every);
     }
 
   public slots:
-    // Hides QLineEdit::paste: the Edit menu's "Paste Text" and the editor's own context menu
-    // call the paste slot by name, and so reach this one. Text with nothing typeable leaves the
-    // field as it was, as swallowed keys do, rather than replacing a selection with nothing.
-    void paste() {
-        const QString kept = typeableText(QGuiApplication::clipboard()->text());
-        if (!isReadOnly() && !kept.isEmpty()) {
-            insert(kept);
-        }
-    }
+    // Hides QLineEdit::paste: the Edit menu's "Paste Text" calls the paste slot by name, and so
+    // reaches this one.
+    void paste() { filter_->paste(QGuiApplication::clipboard()->text()); }
 
   protected:
     bool event(QEvent* event) override {
@@ -164,48 +118,13 @@ class CellEditor : public QLineEdit {
         return QLineEdit::event(event);
     }
 
-    void dropEvent(QDropEvent* event) override {
-        if (!event->mimeData()->hasText()) {
-            event->ignore();
-            return;
-        }
-        QMimeData kept;
-        kept.setText(typeableText(event->mimeData()->text()));
-        QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(),
-                            event->modifiers());
-        filtered.setDropAction(event->dropAction());
-        QLineEdit::dropEvent(&filtered);
-        event->setDropAction(filtered.dropAction());
-        event->setAccepted(filtered.isAccepted());
-    }
-
-    // On X11 a middle click pastes the selection clipboard directly; it keeps what typing could
-    // enter, like every other paste.
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection()) {
-            QLineEdit::mouseReleaseEvent(event);
-            return;
-        }
-        const QString kept = typeableText(clipboard->text(QClipboard::Selection));
-        if (!isReadOnly() && !kept.isEmpty()) {
-            deselect();
-            insert(kept);
-        }
-        event->accept();
-    }
-
-    void inputMethodEvent(QInputMethodEvent* event) override {
-        QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(typeableText(event->commitString()), event->replacementStart(),
-                                 event->replacementLength());
-        QLineEdit::inputMethodEvent(&filtered);
-    }
+  private:
+    FieldKeyFilter* filter_;
 };
 
 }  // namespace
 
-// Draws the grid's borders and runs the key rule of the in-place editor.
+// Draws the grid's borders and opens the in-place editor under the cell key rule.
 class GridDelegate : public QStyledItemDelegate {
   public:
     explicit GridDelegate(Window1* window) : QStyledItemDelegate(window), window_(window) {}
@@ -225,9 +144,12 @@ class GridDelegate : public QStyledItemDelegate {
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
-        auto* editor = new CellEditor(parent);
+        const QPersistentModelIndex cell = index;
+        auto* editor = new CellEditor(parent, [window = window_, cell](const QString& key) {
+            return window->ListBox1_CellKeyDown(cell.row(), cell.column(),
+                                                static_cast<int>(keyCode(key)));
+        });
         openEditor_ = editor;
-        openIndex_ = index;
         return editor;
     }
 
@@ -241,13 +163,14 @@ class GridDelegate : public QStyledItemDelegate {
     QWidget* openEditor() const { return openEditor_; }
 
   protected:
+    // The view installs this filter on the editor after the editor's own, so it sees each key
+    // first. Return and Enter end the edit, keeping the text; every other key goes on to the
+    // editor's filter, which runs the cell key rule.
     bool eventFilter(QObject* object, QEvent* event) override {
         if (object == openEditor_ && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // Return and Enter end the edit, keeping the text, before the key rule sees them.
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
-                return window_->ListBox1_CellKeyDown(openIndex_.row(), openIndex_.column(),
-                                                     keyCode(key));
+                return false;
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -256,7 +179,6 @@ class GridDelegate : public QStyledItemDelegate {
   private:
     Window1* window_;
     mutable QPointer<QWidget> openEditor_;
-    mutable QPersistentModelIndex openIndex_;
 };
 
 GridView::GridView(QWidget* parent, GridDelegate* delegate)

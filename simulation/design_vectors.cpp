@@ -1,7 +1,7 @@
 #include "simulation/design_vectors.h"
 
 #include "core/number_text.h"
-#include "simulation/simulation_model.h"
+#include "core/precondition.h"
 
 namespace Module1 {
 
@@ -19,9 +19,8 @@ template std::string displayText(const Vec<Integer, 205>&, Integer);
 template std::string displayText(const Vec<double, 205>&, Integer);
 
 void loadsimulationvectors() {
-    simulation::requirePrecondition(
-        n1 >= 0 && n2 >= 0 && n1 <= vectorbound && n2 <= vectorbound - n1,
-        "phase sizes outside 0 <= n1, n2 and n1 + n2 <= 205");
+    requirePrecondition(n1 >= 0 && n2 >= 0 && n1 <= vectorbound && n2 <= vectorbound - n1,
+                        "phase sizes outside 0 <= n1, n2 and n1 + n2 <= 205");
     for (Integer t = 1; t <= n1; ++t) {
         levelvector[t] = 0;
         s1vector[t] = t;

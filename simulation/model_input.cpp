@@ -1,108 +1,11 @@
 #include "simulation/model_input.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
 #include "core/number_text.h"
 
 namespace simulation {
-
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char c =
-            text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != word[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A whole number from low to high, read as the text shows it.
-bool wholeNumberIn(const std::string& text, double low, double high) {
-    if (!readsBackAsShown(text)) {
-        return false;
-    }
-    const double value = val(text);
-    return value >= low && value <= high && std::floor(value) == value;
-}
-
-}  // namespace
-
-bool readsBackAsShown(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ') {
-        ++start;
-    }
-    if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
-        ++start;
-    }
-    const std::string_view rest = text.substr(start);
-    // The default conversion's texts of non-finite numbers.
-    if (startsWithNoCase(rest, "nan") || startsWithNoCase(rest, "inf")) {
-        return false;
-    }
-    if (val(text) != 0) {
-        return true;
-    }
-    // It reads 0: a zero, no number at all, or a number outside a Double's range. Which way out of
-    // range follows from the decimal exponent of its first significant digit.
-    std::size_t i = 0;
-    Integer integerDigits = 0;  // significant digits before the point
-    while (i < rest.size() && isDigit(rest[i])) {
-        if (integerDigits > 0 || rest[i] != '0') {
-            ++integerDigits;
-        }
-        ++i;
-    }
-    bool significant = integerDigits > 0;
-    Integer leadingExponent = integerDigits - 1;
-    if (i < rest.size() && rest[i] == '.') {
-        ++i;
-        Integer zeros = 0;
-        while (i < rest.size() && isDigit(rest[i])) {
-            if (!significant) {
-                if (rest[i] == '0') {
-                    ++zeros;
-                } else {
-                    significant = true;
-                    leadingExponent = -(zeros + 1);
-                }
-            }
-            ++i;
-        }
-    }
-    if (!significant) {
-        return true;
-    }
-    if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
-        std::size_t j = i + 1;
-        const bool negative = j < rest.size() && rest[j] == '-';
-        if (j < rest.size() && (rest[j] == '+' || rest[j] == '-')) {
-            ++j;
-        }
-        Integer exponent = 0;
-        while (j < rest.size() && isDigit(rest[j])) {
-            // Far beyond a Double's range either way; capped so the sum cannot overflow.
-            exponent = std::min<Integer>(exponent * 10 + (rest[j] - '0'), 1'000'000);
-            ++j;
-        }
-        leadingExponent += negative ? -exponent : exponent;
-    }
-    // Below 1 in magnitude it was too small, and 0 is the nearest Double.
-    return leadingExponent < 0;
-}
 
 std::string modelTextsRefusal(const ModelTexts& texts) {
     const double maxPoints = static_cast<double>(maxSimulatedPoints);

@@ -3,7 +3,6 @@
 // engine can hold it before anything is stored.
 
 #include <string>
-#include <string_view>
 
 #include "core/module1.h"
 #include "simulation/simulation_model.h"
@@ -41,11 +40,5 @@ std::string modelTextsRefusal(const ModelTexts& texts);
 // The model by the text-to-number conversion (empty text reads 0), n1 and n2 truncated toward
 // zero.
 SimulationModel modelFromTexts(const ModelTexts& texts);
-
-// Whether the text-to-number conversion reads the text as the number it shows. Not for the text
-// of a non-finite number ("NaN", "Inf", "-Inf") or of a number too large for a Double, which both
-// read 0. Text that shows no number, like the empty text, reads 0 as it should; so does a number
-// too small for a Double, 0 being the nearest.
-bool readsBackAsShown(std::string_view text);
 
 }  // namespace simulation

@@ -1,5 +1,6 @@
 #include "simulation/replicate_statistics.h"
 
+#include "core/precondition.h"
 #include "simulation/simulation_model.h"
 
 namespace simulation {

@@ -219,16 +219,16 @@ simtest::simtest() {
     // the program's own changes too, and never when the text or state stays the same.
     for (QLineEdit* digits :
          {EditField15, EditField3, EditField14, EditField9, EditField7, EditField13, EditField12}) {
-        FieldKeyFilter::install(digits,
+        FieldKeyFilter::install(digits, digitsKeySet,
                                 [this](const QString& key) { return EditField15_KeyDown(key); });
     }
     for (QLineEdit* decimals : {EditField8, EditField4}) {
-        FieldKeyFilter::install(decimals,
+        FieldKeyFilter::install(decimals, signedDecimalKeySet,
                                 [this](const QString& key) { return EditField8_KeyDown(key); });
     }
     for (QLineEdit* decimals :
          {EditField6, EditField5, EditField11, EditField10, EditField2, EditField1}) {
-        FieldKeyFilter::install(decimals,
+        FieldKeyFilter::install(decimals, signedDecimalKeySet,
                                 [this](const QString& key) { return EditField6_KeyDown(key); });
     }
     connect(PushButton1, &QPushButton::clicked, this, &simtest::PushButton1_Action);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/precondition.h"
+
 namespace simulation {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "simulation/simulation_model.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace simulation {
 
@@ -25,11 +23,6 @@ bool modelFits(const SimulationModel& model) {
     return model.n1 >= 0 && model.n2 >= 0 && model.n1 <= maxSimulatedPoints &&
            model.n2 <= maxSimulatedPoints - model.n1 && lagFits(model.simulag1) &&
            lagFits(model.simulag2);
-}
-
-void failPrecondition(const char* what) {
-    std::fprintf(stderr, "simulation engine: %s\n", what);
-    std::abort();
 }
 
 void storeModel(const SimulationModel& model) {

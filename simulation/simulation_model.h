@@ -36,14 +36,4 @@ inline constexpr Integer maxSimulatedPoints = Module1::vectorbound;
 // be any value: a non-finite draw only makes statistics non-finite.
 bool modelFits(const SimulationModel& model);
 
-// Ends the process with a message when a precondition of the engine fails. The dialog refuses
-// such input before a run, so reaching this is a fault in the caller, not a user's mistake.
-[[noreturn]] void failPrecondition(const char* what);
-
-inline void requirePrecondition(bool holds, const char* what) {
-    if (!holds) {
-        failPrecondition(what);
-    }
-}
-
 }  // namespace simulation

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/precondition.h"
 #include "simulation/design_vectors.h"
 #include "simulation/replicate_statistics.h"
 #include "simulation/simulated_series.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,81 @@ TEST(Val, MaskTextReadsBackToTheNearestDouble) {
         EXPECT_EQ(val(format(value, "0.0#####")), std::round(value * 1e6) / 1e6) << value;
         EXPECT_EQ(val(str(value)), std::stod(str(value))) << value;
     }
+}
+
+// ---- readsBackAsShown --------------------------------------------------------------------------
+
+struct ReadBackCase {
+    std::string text;
+    bool readsBack;
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* os) {
+    *os << '"' << c.text.substr(0, 24) << (c.text.size() > 24 ? "..." : "") << '"';
+}
+
+class ReadsBackAsShown : public testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(ReadsBackAsShown, OnlyNonFiniteAndTooLargeNumbersAreRefused) {
+    EXPECT_EQ(readsBackAsShown(GetParam().text), GetParam().readsBack)
+        << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadsBackAsShown,
+    testing::Values(
+        // Numbers as the fields show them, and texts that show no number and read 0.
+        ReadBackCase{"0.8277946", true}, ReadBackCase{"-1.5e-07", true}, ReadBackCase{"", true},
+        ReadBackCase{"-", true}, ReadBackCase{".", true}, ReadBackCase{"0.000", true},
+        ReadBackCase{"  -0", true}, ReadBackCase{"1-2", true},
+        // The default conversion's texts of non-finite numbers.
+        ReadBackCase{"NaN", false}, ReadBackCase{"Inf", false}, ReadBackCase{"-Inf", false},
+        ReadBackCase{" nan", false},
+        // Beyond a Double: too large reads 0 and is refused; too small reads 0, its nearest.
+        ReadBackCase{"1" + std::string(400, '0'), false},
+        ReadBackCase{"-" + std::string(309, '9'), false},
+        ReadBackCase{"0." + std::string(400, '0') + "1", true}, ReadBackCase{"0.0001e400", false},
+        ReadBackCase{"5e-400", true}, ReadBackCase{"000" + std::string(308, '0') + "1.5", true},
+        ReadBackCase{"1.7976931348623157e308", true}, ReadBackCase{"1.8e308", false}));
+
+// ---- readNumber ---------------------------------------------------------------------------------
+
+TEST(ReadNumber, TellsWhyATextReadsZero) {
+    const struct {
+        std::string text;
+        NumberHeld held;
+    } cases[] = {
+        {"0", NumberHeld::number},
+        {"-0.0e5", NumberHeld::number},
+        {"5e-400", NumberHeld::number},
+        {"", NumberHeld::noNumber},
+        {" -.", NumberHeld::noNumber},
+        {"e5", NumberHeld::noNumber},
+        {"1e400", NumberHeld::outOfRange},
+        {"-1e400", NumberHeld::outOfRange},
+        {"NaN", NumberHeld::nonFinite},
+        {"+inf", NumberHeld::nonFinite},
+        {"-Infinity", NumberHeld::nonFinite},
+    };
+    for (const auto& c : cases) {
+        const NumberReading reading = readNumber(c.text);
+        EXPECT_EQ(reading.held, c.held) << '"' << c.text << '"';
+        EXPECT_EQ(reading.value, 0) << '"' << c.text << '"';
+    }
+    const NumberReading number = readNumber(" -2.5e1x");
+    EXPECT_EQ(number.held, NumberHeld::number);
+    EXPECT_EQ(number.value, -25);
+}
+
+TEST(WholeNumberIn, TakesOnlyWholeNumbersInRangeThatReadBackAsShown) {
+    EXPECT_TRUE(wholeNumberIn("205", 0, 205));
+    EXPECT_TRUE(wholeNumberIn("", 0, 205));
+    EXPECT_TRUE(wholeNumberIn("2.0e1", 0, 205));
+    EXPECT_FALSE(wholeNumberIn("206", 0, 205));
+    EXPECT_FALSE(wholeNumberIn("-1", 0, 205));
+    EXPECT_FALSE(wholeNumberIn("1.5", 0, 205));
+    EXPECT_FALSE(wholeNumberIn("1e400", 0, std::numeric_limits<double>::max()));
+    EXPECT_FALSE(wholeNumberIn("Inf", 0, std::numeric_limits<double>::max()));
 }
 
 // ---- toInteger ---------------------------------------------------------------------------------
