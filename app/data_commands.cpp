@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <optional>
 
 #include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/text_import.h"
+#include "shell/file_save.h"
 #include "shell/file_types.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
@@ -30,18 +30,13 @@ void notice(const QString& text) {
     warning::notice(text.toStdString());
 }
 
-// Writes through a temporary file that replaces the target only when complete, so a failed save
-// never leaves a damaged file behind.
-bool writeWhole(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.commit();
-    if (!written) {
-        notice("The file could not be saved.");
+// True once the file is in place; a failure is told with its reason, the old file kept.
+bool saveData(const QString& path, const std::string& bytes) {
+    const auto reason = filesave::saveWhole(path, QByteArray::fromStdString(bytes));
+    if (reason) {
+        notice(filesave::failureMessage("data", path, *reason));
     }
-    return written;
+    return !reason;
 }
 
 // Opening a file leaves the unsaved-data flag as it was, whatever the grid's own change handling
@@ -177,7 +172,7 @@ void saveZVRADataFile(QWidget* parent) {
     if (path.isEmpty()) {
         return;
     }
-    if (writeWhole(path, encoded.bytes)) {
+    if (saveData(path, encoded.bytes)) {
         Module1::datasaved = true;
     }
 }
@@ -196,7 +191,7 @@ void saveTabDelimText(QWidget* parent) {
     if (path.isEmpty()) {
         return;
     }
-    if (writeWhole(path, text)) {
+    if (saveData(path, text)) {
         Module1::datasaved = true;
     }
 }

@@ -14,6 +14,10 @@ std::function<bool()>& controlOverride() {
     static std::function<bool()> override;
     return override;
 }
+SaveDeviceWrapper& saveDeviceWrapper() {
+    static SaveDeviceWrapper wrapper;
+    return wrapper;
+}
 QString takeFileName() {
     Script& s = script();
     if (s.fileNames.empty()) {
@@ -73,6 +77,14 @@ QString saveFileName(QWidget* parent, const QString& filter, const QString& defa
     chooser.setDefaultSuffix(defaultSuffix);
     chooser.selectFile(defaultName);
     return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
+}
+
+std::unique_ptr<QIODevice> wrapSaveDevice(QIODevice& file) {
+    return saveDeviceWrapper() ? saveDeviceWrapper()(file) : nullptr;
+}
+
+void setSaveDeviceWrapper(SaveDeviceWrapper wrapper) {
+    saveDeviceWrapper() = std::move(wrapper);
 }
 
 std::shared_ptr<QPrinter> choosePrinter() {

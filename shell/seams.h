@@ -1,7 +1,7 @@
 #pragma once
 // Points where tests answer what a user or a device would: alerts, plain message boxes, file
-// choosers, the printer dialog and the Control key. In normal use every seam passes straight
-// through to Qt.
+// choosers, the printer dialog, the Control key and the disk a save writes to. In normal use every
+// seam passes straight through to Qt.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -46,6 +47,12 @@ QString openFileName(QWidget* parent, const QString& filter);
 // the chooser asks whether to replace an existing file, so no file is replaced unasked.
 QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
                      const QString& defaultSuffix);
+
+// The device a save writes its bytes through, given the open temporary file: nullptr (write the
+// file itself) unless a test has set a wrapper, such as one that fails writes as a full disk does.
+using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
+std::unique_ptr<QIODevice> wrapSaveDevice(QIODevice& file);
+void setSaveDeviceWrapper(SaveDeviceWrapper wrapper);  // empty function: the file itself
 
 // The system's printer dialog, attached to no window; the printer it set up, or nullptr when the
 // user cancelled.

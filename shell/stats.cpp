@@ -4,17 +4,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <algorithm>
 
 #include "core/module1.h"
+#include "shell/file_save.h"
 #include "shell/file_types.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
@@ -127,14 +126,8 @@ void stats::PushButton2_Action() {
     if (path.isEmpty()) {
         return;
     }
-    // Written whole to a temporary file and renamed over the target only when complete, so a
-    // failed save never leaves a damaged file behind.
-    QSaveFile file(path);
-    const QByteArray bytes = fileBytes(out->toPlainText());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        warning::notice("The output could not be saved to " +
-                        QFileInfo(path).fileName().toStdString() + ": " +
-                        file.errorString().toStdString());
+    if (const auto reason = filesave::saveWhole(path, fileBytes(out->toPlainText()))) {
+        warning::notice(filesave::failureMessage("output", path, *reason).toStdString());
         return;
     }
     Module1::outputsaved = true;

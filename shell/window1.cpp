@@ -226,6 +226,8 @@ void GridView::moveEditor(int row, int column) {
     edit(target);
 }
 
+void GridView::keyboardSearch(const QString&) {}
+
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     // Also reached when the viewport narrows for the vertical scroll bar.

@@ -25,6 +25,10 @@ class GridView : public QTableView {
     // Commits the open editor and opens the editor on (row, column), selecting that row.
     void moveEditor(int row, int column);
 
+    // Typing never moves the current cell: a key no cell takes (as in the Time column) does
+    // nothing, rather than jumping to the row whose number it starts.
+    void keyboardSearch(const QString& search) override;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
+#include "fail_device.h"
 #include "gui_support.h"
 #include "shell/warning.h"
 
@@ -295,7 +296,10 @@ TEST_F(DataCommands, SaveFailuresAreReportedAndLeaveTheDataUnsaved) {
     chooseFile("folder.txt");
     datacommands::saveTabDelimText();
     EXPECT_EQ(alerts(),
-              (QStringList{"The file could not be saved.", "The file could not be saved."}));
+              (QStringList{"The data could not be saved to " + path("no-such-folder/data.zvr") +
+                               ": No such file or directory.",
+                           "The data could not be saved to " + path("folder.txt") +
+                               ": Filename refers to a directory."}));
     EXPECT_EQ(buttons(), (QStringList{"OK", "OK"}));
     EXPECT_FALSE(Module1::datasaved);
 
@@ -311,6 +315,30 @@ TEST_F(DataCommands, SaveFailuresAreReportedAndLeaveTheDataUnsaved) {
     EXPECT_EQ(seams::script().fileNames.size(), 1u);
     EXPECT_FALSE(QFile::exists(path("long.zvr")));
     EXPECT_FALSE(Module1::datasaved);
+}
+
+TEST_F(DataCommands, ASaveOnAFullDiskKeepsTheOldFileAndLeavesTheDataUnsaved) {
+    fillTenRows();
+    const std::pair<QString, void (*)(QWidget*)> saves[] = {
+        {"data.zvr", &datacommands::saveZVRADataFile},
+        {"data.txt", &datacommands::saveTabDelimText},
+    };
+    for (const auto& [name, save] : saves) {
+        seams::resetScript();
+        seams::script().active = true;
+        writeFile(name, "the old bytes");
+        Module1::datasaved = false;
+        {
+            const FullDisk disk(8);
+            chooseFile(name);
+            save(nullptr);
+        }
+        EXPECT_EQ(readFile(name), "the old bytes") << name.toStdString();
+        EXPECT_EQ(alerts(), QStringList{"The data could not be saved to " + path(name) +
+                                        ": No space left on device."});
+        EXPECT_EQ(buttons(), QStringList{"OK"});
+        EXPECT_FALSE(Module1::datasaved);
+    }
 }
 
 TEST_F(DataCommands, CopyCommandsPutTheirTextsOnTheClipboard) {

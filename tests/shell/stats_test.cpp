@@ -16,6 +16,7 @@
 
 #include "core/module1.h"
 #include "core/report_frame.h"
+#include "fail_device.h"
 #include "gui_support.h"
 
 namespace {
@@ -144,10 +145,32 @@ TEST_F(OutputWindow, SaveCancelledOrFailingLeavesTheOutputUnsaved) {
     stats::instance()->PushButton2_Action();
     EXPECT_FALSE(Module1::outputsaved);
     EXPECT_FALSE(QFile::exists(unwritable));
-    ASSERT_EQ(seams::script().alertsShown.size(), 1);
-    EXPECT_TRUE(seams::script().alertsShown[0].startsWith("The output could not be saved to "))
-        << seams::script().alertsShown[0].toStdString();
-    EXPECT_EQ(seams::script().buttonsShown[0], "OK");
+    EXPECT_EQ(seams::script().alertsShown,
+              QStringList{"The output could not be saved to " + unwritable +
+                          ": No such file or directory."});
+    EXPECT_EQ(seams::script().buttonsShown, QStringList{"OK"});
+}
+
+TEST_F(OutputWindow, SaveOnAFullDiskKeepsTheOldFileAndLeavesTheOutputUnsaved) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Output.txt");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old report");
+    }
+    appendReport(report("Descriptives"));
+    {
+        const FullDisk disk(8);
+        seams::script().fileNames.push_back(path);
+        stats::instance()->PushButton2_Action();
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the old report");
+    EXPECT_EQ(seams::script().alertsShown, QStringList{"The output could not be saved to " + path +
+                                                       ": No space left on device."});
+    EXPECT_FALSE(Module1::outputsaved);
 }
 
 namespace {

@@ -362,6 +362,21 @@ TEST_F(DataWindow, TypingIntoACellMarksTheDataUnsaved) {
     EXPECT_FALSE(Module1::datasaved);
 }
 
+TEST_F(DataWindow, KeysInACellNoEditorTakesDoNothing) {
+    // Digits in the Time column once jumped to the row of that number; the titles' row takes no
+    // keys either.
+    for (const QModelIndex& start : {cell(5, 0), cell(150, 0), cell(0, 1)}) {
+        grid->setCurrentIndex(start);
+        Module1::datasaved = true;
+        QTest::keyClicks(grid, "12.T");
+        EXPECT_EQ(grid->currentIndex(), start) << start.row() << "," << start.column();
+        EXPECT_EQ(openEditor(), nullptr);
+        EXPECT_TRUE(Module1::datasaved);
+    }
+    EXPECT_EQ(dataGrid().cell(12, 1), "");
+    EXPECT_EQ(dataGrid().cell(0, 1), "Var1(DV)");
+}
+
 TEST_F(DataWindow, AClosedWindowComesBackWithAnEmptyGrid) {
     dataGrid().setCell(1, 1, "5");
     window->close();  // nothing listens for a Quit: the window closes
