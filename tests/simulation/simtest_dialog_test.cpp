@@ -112,15 +112,6 @@ class SimtestDialog : public testing::Test {
         dialog->Event_Open();
         return dialog;
     }
-    // Fires the dialog's timer now, through its own timeout signal, rather than waiting for it.
-    static void fireTimer(simtest* dialog) {
-        QTimer* timer = dialog->Timer1;
-        if (timer->isActive()) {
-            QTimerEvent due(timer->timerId());
-            QCoreApplication::sendEvent(timer, &due);
-        }
-        ASSERT_FALSE(timer->isActive());
-    }
     // The dialog shown and active, so that keys move the focus as they do for the user.
     static void showActive(simtest* dialog) {
         dialog->show();
@@ -682,7 +673,7 @@ TEST_F(SimtestDialog, OpenShowsThePhaseSizesAndTheTimerTheLagOneEstimates) {
     for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
         EXPECT_EQ(field(dialog, name)->text(), "0") << name << " before the timer";
     }
-    fireTimer(dialog);
+    fireTimer(dialog->Timer1);
     for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
         EXPECT_EQ(field(dialog, name)->text(), "0.8277946") << name;
     }
@@ -907,7 +898,7 @@ TEST_F(SimtestDialog, OkOnTheDesignValuesStoresTheModelAndRunsThePearsonTestOnce
     fillTwoPhases();
     storeSentinelModel();
     QPointer<simtest> dialog = opened();
-    fireTimer(dialog);
+    fireTimer(dialog->Timer1);
     bool inertDuringRun = false;
     runs_recorder::duringRun() = [&] {
         inertDuringRun = !dialog->isEnabled() && !dialog->close() && simtest::existing();
@@ -1110,7 +1101,7 @@ TEST_F(SimtestDialog, AnEstimateWithoutSpreadIsRefusedUntilANumberIsTyped) {
     }
     storeSentinelModel();
     simtest* dialog = opened();
-    fireTimer(dialog);
+    fireTimer(dialog->Timer1);
     EXPECT_EQ(field(dialog, "EditField8")->text(), "NaN");
     box(dialog, "PushButton1")->click();
     EXPECT_EQ(messages(), QStringList{"The PHASE-A Autocorr must be a finite number."});
