@@ -28,6 +28,8 @@ splashwin::splashwin() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
+    // A coarse timer may fire up to 5 per cent early; the splash stays its full 3000 ms.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &splashwin::Timer1_Action);
     Timer1->start();

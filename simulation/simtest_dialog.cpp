@@ -15,6 +15,7 @@
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "shell/key_filter.h"
+#include "shell/radio_group.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
@@ -189,6 +190,8 @@ simtest::simtest() {
     RadioButton4 = radioButton("RadioButton4", "Partial Correlation", {29, 260, 124, 20}, false);
     RadioButton1 = radioButton("RadioButton1", "Pearson R", {29, 280, 80, 20}, true);
     RadioButton2 = radioButton("RadioButton2", "Spearman Rho", {29, 300, 101, 20}, false);
+    // One statistic at a time, and each of the three its own Tab stop.
+    new RadioGroup(this, {RadioButton4, RadioButton1, RadioButton2});
     CheckBox8 = checkBox("CheckBox8", "Test last data point", {169, 280, 121, 20}, true);
     StaticText17 = label("StaticText17", "Number of simulations:", {317, 281, 130, 19}, 11);
     EditField15 = field("EditField15", {452, 281, 57, 18}, "5000");

@@ -1,5 +1,10 @@
 #pragma once
-// Test helpers for the windows: modal questions answered from a script instead of a user.
+// Test helpers for the windows: modal questions answered from a script instead of a user, timers
+// driven instead of waited for.
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include "shell/seams.h"
 
@@ -16,3 +21,12 @@ struct ScriptedUi {
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 };
+
+// Fires a running timer now, through its own timeout signal, as if its interval had passed; a
+// timer that is not running (a single shot that fired already) is left alone.
+inline void fireTimer(QTimer* timer) {
+    if (timer->isActive()) {
+        QTimerEvent due(timer->timerId());
+        QCoreApplication::sendEvent(timer, &due);
+    }
+}

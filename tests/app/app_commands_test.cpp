@@ -95,10 +95,11 @@ TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
     }
     Module1::outputsaved = true;
     bool pressedOk = false;
-    // Once the dialog's estimates are in, ask for a short run and press OK.
-    QTimer::singleShot(400, [&] {
+    // Once the dialog is up and its estimates are in, ask for a short run and press OK.
+    QTimer::singleShot(0, [&] {
         simtest* dialog = simtest::existing();
         ASSERT_NE(dialog, nullptr);
+        fireTimer(dialog->Timer1);
         dialog->EditField15->setText("50");
         dialog->PushButton1->click();
         pressedOk = true;

@@ -38,33 +38,40 @@ TEST_F(Splash, ShowsThePictureAndCannotBeClosedByTheUser) {
     EXPECT_EQ(shown.pixelColor(200, 5), picture.pixelColor(200, 5));
 }
 
-// Start-up shows the splash; an alert opened at once is still up when it closes by itself.
+// Start-up shows the splash; an alert opened at once is still up when it closes by itself, and its
+// precise timer closes it no sooner than 3000 ms after the timer starts.
 TEST_F(Splash, ClosesItselfAfterThreeSecondsAlsoUnderAModalAlert) {
-    QElapsedTimer clock;
-    clock.start();
     startFrame();
     QPointer<splashwin> splash = splashwin::existing();
     ASSERT_FALSE(splash.isNull());
+    QTimer* timer = splash->Timer1;
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), 3000);
+    EXPECT_TRUE(timer->isSingleShot());
+
+    // Restarted just after the clock, so the clock's span covers the timer's whole span.
+    QElapsedTimer clock;
+    clock.start();
+    timer->start();
 
     seams::script().active = false;  // a real modal show, answered below
-
-    bool goneWhileAlertUp = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    qint64 closedAfter = -1;
+    bool closedUnderAlert = false;
+    // Connected after the splash's own handler, so this runs once the splash has closed.
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        closedAfter = clock.elapsed();
         warning* alert = warning::instance();
-        if (splash.isNull() || clock.elapsed() > 8000) {
-            goneWhileAlertUp = splash.isNull() && alert->isVisible();
-            alert->PushButton2->click();
-        }
+        closedUnderAlert = (splash.isNull() || !splash->isVisible()) && alert->isVisible();
+        alert->PushButton2->click();
     });
-    poll.start();
     Module1::message = "Wait";
     Module1::button = "OK";
     warning::ask();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(goneWhileAlertUp);
-    EXPECT_GE(clock.elapsed(), 3000);
+    EXPECT_TRUE(closedUnderAlert);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_GE(closedAfter, 3000);
 }
 
 }  // namespace

@@ -112,8 +112,25 @@ class SimtestDialog : public testing::Test {
         dialog->Event_Open();
         return dialog;
     }
-    static void waitForTimer(simtest* dialog) {
-        ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Timer1->isActive(); }, 5000));
+    // The dialog shown and active, so that keys move the focus as they do for the user.
+    static void showActive(simtest* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+    static QString focusName() {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : "(no focus)";
+    }
+    // The focus after each of `count` presses of `key`.
+    static QStringList focusAfterPresses(int count, Qt::Key key,
+                                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QStringList visited;
+        for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            visited << focusName();
+        }
+        return visited;
     }
     static QLineEdit* field(simtest* dialog, const char* name) {
         auto* found = dialog->findChild<QLineEdit*>(name);
@@ -442,24 +459,62 @@ TEST_F(SimtestDialog, BuildingRunsNoHandler) {
     EXPECT_TRUE(runs_recorder::calls().empty());
 }
 
-TEST_F(SimtestDialog, TabMovesThroughTheControlsInTheDesignOrder) {
-    const QStringList expected = {
+// Real key presses, because Qt's own handling lets Tab into a group of radio buttons at one button
+// only: every statistic button has its stop, forward and backward, around the whole dialog.
+TEST_F(SimtestDialog, TabAndShiftTabVisitEveryControlInTheDesignOrder) {
+    const QStringList order = {
         "EditField15", "PushButton1",  "PushButton2",  "EditField3",   "EditField14", "CheckBox1",
         "CheckBox8",   "EditField9",   "EditField8",   "EditField6",   "EditField5",  "EditField7",
         "EditField13", "EditField4",   "EditField11",  "EditField10",  "EditField12", "EditField2",
         "EditField1",  "RadioButton2", "RadioButton1", "RadioButton4", "CheckBox5",   "CheckBox4",
         "CheckBox6",   "CheckBox2",    "CheckBox3"};
     simtest* dialog = simtest::instance();
-    QWidget* start = field(dialog, "EditField15");
-    QStringList order;
-    QWidget* widget = start;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            order << widget->objectName();
+    showActive(dialog);
+    field(dialog, "EditField15")->setFocus();
+    ASSERT_EQ(focusName(), "EditField15");
+
+    QStringList forward = order.mid(1);
+    forward << order.first();
+    QStringList backward = order;
+    std::reverse(backward.begin(), backward.end());
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_EQ(focusAfterPresses(order.size(), Qt::Key_Tab), forward) << "round " << round;
+        EXPECT_EQ(focusAfterPresses(order.size(), Qt::Key_Backtab, Qt::ShiftModifier), backward)
+            << "round " << round;
+    }
+    EXPECT_TRUE(box(dialog, "RadioButton1")->isChecked()) << "Tab chooses no statistic";
+}
+
+// Up and down move the choice within the statistic buttons, Space keeps it, and exactly one stays
+// chosen; Tab then goes on from wherever the arrows left the focus.
+TEST_F(SimtestDialog, ArrowKeysMoveTheOneChosenStatisticAndTabStillReachesEachButton) {
+    fillTwoPhases();
+    simtest* dialog = opened();
+    showActive(dialog);
+    box(dialog, "RadioButton1")->setFocus(Qt::TabFocusReason);
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+    };
+    const Step steps[] = {{Qt::Key_Down, "RadioButton2"},  {Qt::Key_Down, "RadioButton2"},
+                          {Qt::Key_Space, "RadioButton2"}, {Qt::Key_Up, "RadioButton1"},
+                          {Qt::Key_Up, "RadioButton4"},    {Qt::Key_Up, "RadioButton4"},
+                          {Qt::Key_Space, "RadioButton4"}};
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QStringList chosen;
+        for (const char* name : {"RadioButton4", "RadioButton1", "RadioButton2"}) {
+            if (box(dialog, name)->isChecked()) {
+                chosen << name;
+            }
         }
-        widget = widget->nextInFocusChain();
-    } while (widget != start && order.size() <= expected.size());
-    EXPECT_EQ(order, expected);
+        EXPECT_EQ(chosen, QStringList{step.chosen}) << "after key " << step.key;
+        EXPECT_EQ(focusName(), step.chosen);
+    }
+    EXPECT_EQ(focusAfterPresses(1, Qt::Key_Tab), QStringList{"CheckBox5"});
+    EXPECT_EQ(focusAfterPresses(4, Qt::Key_Backtab, Qt::ShiftModifier),
+              (QStringList{"RadioButton4", "RadioButton1", "RadioButton2", "EditField1"}));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 // --- Keys ---
@@ -510,9 +565,7 @@ TEST_F(SimtestDialog, KeyFiltersPassTheirCharactersAndTheEditingKeys) {
 TEST_F(SimtestDialog, TabStillMovesTheFocusFromAFilteredField) {
     fillTwoPhases();
     simtest* dialog = opened();
-    dialog->show();
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    showActive(dialog);
     QLineEdit* edit = field(dialog, "EditField15");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Tab);
@@ -620,7 +673,7 @@ TEST_F(SimtestDialog, OpenShowsThePhaseSizesAndTheTimerTheLagOneEstimates) {
     for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
         EXPECT_EQ(field(dialog, name)->text(), "0") << name << " before the timer";
     }
-    waitForTimer(dialog);
+    fireTimer(dialog->Timer1);
     for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
         EXPECT_EQ(field(dialog, name)->text(), "0.8277946") << name;
     }
@@ -845,7 +898,7 @@ TEST_F(SimtestDialog, OkOnTheDesignValuesStoresTheModelAndRunsThePearsonTestOnce
     fillTwoPhases();
     storeSentinelModel();
     QPointer<simtest> dialog = opened();
-    waitForTimer(dialog);
+    fireTimer(dialog->Timer1);
     bool inertDuringRun = false;
     runs_recorder::duringRun() = [&] {
         inertDuringRun = !dialog->isEnabled() && !dialog->close() && simtest::existing();
@@ -1048,7 +1101,7 @@ TEST_F(SimtestDialog, AnEstimateWithoutSpreadIsRefusedUntilANumberIsTyped) {
     }
     storeSentinelModel();
     simtest* dialog = opened();
-    waitForTimer(dialog);
+    fireTimer(dialog->Timer1);
     EXPECT_EQ(field(dialog, "EditField8")->text(), "NaN");
     box(dialog, "PushButton1")->click();
     EXPECT_EQ(messages(), QStringList{"The PHASE-A Autocorr must be a finite number."});
