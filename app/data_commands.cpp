@@ -1,15 +1,14 @@
 #include "app/data_commands.h"
 
 #include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <optional>
+#include <limits>
 
 #include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/text_import.h"
+#include "shell/file_read.h"
 #include "shell/file_save.h"
 #include "shell/file_types.h"
 #include "shell/seams.h"
@@ -60,32 +59,13 @@ void reportLeftOut(Module1::Integer leftOut) {
     }
 }
 
-std::string_view view(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-// The file's bytes, at most `limit` of them (all when negative); nothing, once the user has been
-// told, when the file cannot be read.
-std::optional<QByteArray> readBytes(const QString& path, qint64 limit) {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = limit < 0 ? file.readAll() : file.read(limit);
-    }
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        notice("The file could not be opened.");
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // The whole file is checked before the grid changes, so a refused file leaves every cell as it was.
 void readDataFile(const QString& path) {
-    const auto bytes = readBytes(path, static_cast<qint64>(datafile::maxFileBytes));
+    const auto bytes = fileread::readWhole(path, datafile::maxFileBytes);
     if (!bytes) {
         return;
     }
-    const datafile::Decoding decoded = datafile::decode(view(*bytes));
+    const datafile::Decoding decoded = datafile::decode(*bytes);
     switch (decoded.fault) {
         case datafile::Fault::wrongTag:
             notice("This does not appear to be a Velmor file.");
@@ -100,15 +80,17 @@ void readDataFile(const QString& path) {
     datafile::setGridCells(dataGrid(), decoded.cells);
 }
 
+// Read as a stream: only the lines the grid takes are kept, so a file of any size fits.
 void readTextFile(const QString& path) {
-    const auto bytes = readBytes(path, -1);
-    if (!bytes) {
+    TextFileImport import;
+    if (!fileread::readPieces(path, std::numeric_limits<std::size_t>::max(),
+                              [&import](std::string_view piece) { import.add(piece); })) {
         return;
     }
     Module1::Integer leftOut = 0;
     {
         KeepDataSavedFlag keep;
-        leftOut = Module1::readtextdata(decodeImportBytes(view(*bytes)));
+        leftOut = import.finish();
     }
     reportLeftOut(leftOut);
 }

@@ -1,101 +1,201 @@
 #include "core/text_import.h"
 
+#include <algorithm>
 #include <initializer_list>
-#include <utility>
+#include <vector>
 
 #include "core/grid_model.h"
-#include "core/module1.h"
 
 namespace {
 
-// Calls visit(line) for each line of text, without its line end. CR LF, CR and LF each end a
-// line; the empty text after a final line end is no line.
-template <class Visit>
-void forEachLine(std::string_view text, Visit visit) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            visit(text.substr(start));
-            return;
-        }
-        visit(text.substr(start, end - start));
-        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 sequence that `lead` starts (1 to 4); 0 when it starts none.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
     }
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    return (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
-// Field `index` of a line (fields are separated by tabs); "" when the line has fewer fields.
-std::string_view field(std::string_view line, std::size_t index) {
-    std::size_t start = 0;
-    for (std::size_t k = 0; k < index; ++k) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            return {};
+// The length of an unfinished multi-byte sequence at the end of `bytes`, which the next piece may
+// complete; 0 when there is none.
+std::size_t unfinishedTail(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) != 0x80) {
+            return sequenceLength(c) > back ? back : 0;
         }
-        start = tab + 1;
     }
-    const std::size_t tab = line.find('\t', start);
-    return line.substr(start, tab == std::string_view::npos ? line.size() - start : tab - start);
+    return 0;
+}
+
+// The lines of a text fed in pieces, split into fields: fields 0 to fieldCount - 1 of the first
+// 199 lines are kept, the lines after them only counted.
+class ImportLines {
+  public:
+    explicit ImportLines(std::size_t fieldCount) : fieldCount_(fieldCount) {}
+
+    void add(std::string_view text) {
+        for (const char c : text) {
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') {
+                    continue;  // CR LF ends one line
+                }
+            }
+            if (atLineStart_) {
+                atLineStart_ = false;
+                ++lineCount_;
+                field_ = 0;
+                if (lineCount_ <= Module1::maxrows) {
+                    kept_.emplace_back(fieldCount_);
+                }
+            }
+            if (c == '\r' || c == '\n') {
+                atLineStart_ = true;
+                afterCr_ = c == '\r';
+            } else if (c == '\t') {
+                ++field_;
+            } else if (field_ < fieldCount_) {
+                if (lineCount_ <= Module1::maxrows) {
+                    kept_.back()[field_].push_back(c);
+                } else {
+                    droppedContent_ = true;
+                }
+            }
+        }
+    }
+
+    // The kept lines, each with fieldCount fields ("" for a field the line lacks).
+    std::vector<std::vector<std::string>>& kept() { return kept_; }
+
+    // The lines past the 199th when one of them has a non-empty kept field; else 0.
+    Module1::Integer leftOut() const { return droppedContent_ ? lineCount_ - Module1::maxrows : 0; }
+
+  private:
+    std::size_t fieldCount_;
+    std::vector<std::vector<std::string>> kept_;
+    Module1::Integer lineCount_ = 0;
+    std::size_t field_ = 0;
+    bool atLineStart_ = true;
+    bool afterCr_ = false;
+    bool droppedContent_ = false;
+};
+
+// Replaces the given columns whole: row r takes field i of line r - 1 into columns[i], or "" when
+// the line or the field is missing, so no earlier value survives an import.
+Module1::Integer writeColumns(ImportLines& lines, std::initializer_list<int> columns) {
+    GridModel& grid = dataGrid();
+    const auto& kept = lines.kept();
+    for (std::size_t line = 0; line < static_cast<std::size_t>(Module1::maxrows); ++line) {
+        std::size_t field = 0;
+        for (const int column : columns) {
+            grid.setCell(static_cast<int>(line) + 1, column,
+                         line < kept.size() ? kept[line][field] : std::string());
+            ++field;
+        }
+    }
+    return lines.leftOut();
+}
+
+Module1::Integer importText(const std::string& text, std::initializer_list<int> columns) {
+    ImportLines lines(columns.size());
+    lines.add(text);
+    return writeColumns(lines, columns);
 }
 
 }  // namespace
 
-std::vector<std::vector<std::string>> splitImportText(std::string_view text) {
-    std::vector<std::vector<std::string>> lines;
-    forEachLine(text, [&lines](std::string_view line) {
-        std::vector<std::string>& fields = lines.emplace_back();
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t tab = line.find('\t', start);
-            if (tab == std::string_view::npos) {
-                fields.emplace_back(line.substr(start));
-                break;
-            }
-            fields.emplace_back(line.substr(start, tab - start));
-            start = tab + 1;
+struct TextFileImport::State {
+    ImportLines lines{2};
+    std::string start;       // the first bytes, while they may still be a byte-order mark
+    bool started = false;    // past the byte-order mark, or sure there is none
+    std::string unfinished;  // a UTF-8 sequence that the next piece may complete
+    bool utf8 = true;        // every byte so far is valid UTF-8
+
+    void feed(std::string_view bytes) {
+        lines.add(bytes);
+        if (!utf8) {
+            return;
         }
-    });
-    return lines;
+        const std::string joined = unfinished + std::string(bytes);
+        const std::size_t tail = unfinishedTail(joined);
+        utf8 = isValidUtf8(std::string_view(joined).substr(0, joined.size() - tail));
+        unfinished = joined.substr(joined.size() - tail);
+    }
+};
+
+TextFileImport::TextFileImport() : state_(std::make_unique<State>()) {}
+
+TextFileImport::~TextFileImport() = default;
+
+void TextFileImport::add(std::string_view bytes) {
+    State& s = *state_;
+    if (!s.started) {
+        const std::size_t take = std::min(bytes.size(), byteOrderMark.size() - s.start.size());
+        s.start.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (s.start.size() < byteOrderMark.size() && byteOrderMark.starts_with(s.start)) {
+            return;
+        }
+        s.started = true;
+        if (s.start != byteOrderMark) {
+            s.feed(s.start);
+        }
+    }
+    s.feed(bytes);
+}
+
+Module1::Integer TextFileImport::finish() {
+    State& s = *state_;
+    if (!s.started) {
+        s.started = true;
+        s.feed(s.start);
+    }
+    if (!s.unfinished.empty()) {
+        s.utf8 = false;
+    }
+    if (!s.utf8) {
+        for (auto& line : s.lines.kept()) {
+            for (std::string& field : line) {
+                field = latin1ToUtf8(field);
+            }
+        }
+    }
+    return writeColumns(s.lines, {GridModel::dvColumn, GridModel::phaseColumn});
 }
 
 bool isValidUtf8(std::string_view bytes) {
+    // The payload bits of a lead byte, by sequence length.
+    static constexpr unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        char32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
+        const std::size_t length = sequenceLength(c);
+        if (length == 0 || i + length > bytes.size()) {
             return false;
         }
-        if (i + extra >= bytes.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
+        char32_t code = c & leadBits[length];
+        for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
             if ((next & 0xC0) != 0x80) {
                 return false;
             }
             code = (code << 6) | (next & 0x3F);
         }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        if (code < minimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             return false;
         }
-        i += extra + 1;
+        i += length;
     }
     return true;
 }
@@ -115,55 +215,18 @@ std::string latin1ToUtf8(std::string_view bytes) {
     return text;
 }
 
-std::string decodeImportBytes(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);
-    }
-    return isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
-}
-
 namespace Module1 {
 
-namespace {
-
-// Replaces the handled columns whole: row r takes the field of line r - 1, or "" when the line
-// or the field is missing, so no earlier value survives an import. Lines past row 199 are only
-// scanned, never stored, so a huge text costs no memory beyond itself.
-Integer importColumns(const std::string& text, std::initializer_list<std::pair<int, int>> columns) {
-    GridModel& grid = dataGrid();
-    Integer lineCount = 0;
-    bool droppedContent = false;
-    forEachLine(text, [&](std::string_view line) {
-        ++lineCount;
-        for (const auto& [index, column] : columns) {
-            const std::string_view value = field(line, static_cast<std::size_t>(index));
-            if (lineCount <= maxrows) {
-                grid.setCell(static_cast<int>(lineCount), column, std::string(value));
-            } else if (!value.empty()) {
-                droppedContent = true;
-            }
-        }
-    });
-    for (Integer r = lineCount + 1; r <= maxrows; ++r) {
-        for (const auto& handled : columns) {
-            grid.setCell(static_cast<int>(r), handled.second, std::string());
-        }
-    }
-    return droppedContent ? lineCount - maxrows : 0;
-}
-
-}  // namespace
-
 Integer readtextdata(const std::string& text) {
-    return importColumns(text, {{0, GridModel::dvColumn}, {1, GridModel::phaseColumn}});
+    return importText(text, {GridModel::dvColumn, GridModel::phaseColumn});
 }
 
 Integer pastedvdata(const std::string& text) {
-    return importColumns(text, {{0, GridModel::dvColumn}});
+    return importText(text, {GridModel::dvColumn});
 }
 
 Integer pastephasedata(const std::string& text) {
-    return importColumns(text, {{0, GridModel::phaseColumn}});
+    return importText(text, {GridModel::phaseColumn});
 }
 
 }  // namespace Module1

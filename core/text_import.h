@@ -1,18 +1,36 @@
 #pragma once
-// Splitting imported text (tab-delimited files, clipboard text) into lines and fields, and
-// decoding its bytes.
-
-#include <string>
-#include <string_view>
-#include <vector>
-
+// Importing text (tab-delimited files, clipboard text) into the grid's data columns, and decoding
+// a file's bytes.
+//
 // CR LF, CR and LF each end a line; the empty text after a final line end is no line. Fields are
 // separated by tabs.
-std::vector<std::vector<std::string>> splitImportText(std::string_view text);
 
-// File bytes to UTF-8 text: a leading byte-order mark is dropped; text that is not valid UTF-8 is
-// read as Latin-1.
-std::string decodeImportBytes(std::string_view bytes);
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/module1.h"
+
+// A text file imported into both data columns as Module1::readtextdata imports text, fed piece by
+// piece as it is read. The bytes are decoded as one text: a leading byte-order mark is dropped,
+// and a file that is not valid UTF-8 throughout is read as Latin-1. Only the fields that the grid
+// takes are kept, so a file of any size costs no more memory than its first 199 lines.
+class TextFileImport {
+  public:
+    TextFileImport();
+    ~TextFileImport();
+    TextFileImport(const TextFileImport&) = delete;
+    TextFileImport& operator=(const TextFileImport&) = delete;
+
+    void add(std::string_view bytes);
+    // After the last piece: writes the DV and phase columns and returns the number of lines left
+    // out, as readtextdata counts them.
+    Module1::Integer finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 bool isValidUtf8(std::string_view bytes);
 std::string latin1ToUtf8(std::string_view bytes);

@@ -1,5 +1,6 @@
-// The text import on any bytes: decoded as a file's text is, then imported into both columns and
-// into one. Only the data columns of rows 1 to 199 may change.
+// The text import on any bytes: a file's bytes read in two pieces split anywhere give the same grid
+// and count as the whole read at once, and the bytes imported into both columns and into one as
+// clipboard text change only the data columns of rows 1 to 199.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,19 +25,40 @@ void checkFixedCells() {
     }
 }
 
+std::string dataCells() {
+    std::string cells;
+    for (int r = 1; r < GridModel::rowCount; ++r) {
+        for (int c : {GridModel::dvColumn, GridModel::phaseColumn}) {
+            cells += dataGrid().cell(r, c);
+            cells += '\0';
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text =
-        decodeImportBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!isValidUtf8(text)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    TextFileImport whole;
+    whole.add(bytes);
+    const Module1::Integer leftOut = whole.finish();
+    const std::string cells = dataCells();
+    if (leftOut < 0 || !isValidUtf8(cells)) {
         __builtin_trap();
     }
-    const Module1::Integer leftOut = Module1::readtextdata(text);
-    const auto lines = splitImportText(text);
-    if (leftOut < 0 || static_cast<std::size_t>(leftOut) > lines.size()) {
+
+    TextFileImport pieces;
+    const std::size_t split = size == 0 ? 0 : data[0] % size;
+    pieces.add(bytes.substr(0, split));
+    pieces.add(bytes.substr(split));
+    if (pieces.finish() != leftOut || dataCells() != cells) {
         __builtin_trap();
     }
+
+    const std::string text(bytes);
+    Module1::readtextdata(text);
     Module1::pastedvdata(text);
     Module1::pastephasedata(text);
     checkFixedCells();

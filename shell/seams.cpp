@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "shell/file_chooser.h"
+
 namespace seams {
 
 namespace {
@@ -26,6 +28,12 @@ QString takeFileName() {
     QString name = s.fileNames.front();
     s.fileNames.pop_front();
     return name;
+}
+// Shows the chooser; the chosen file, or "" when the user cancelled.
+QString chosenFile(QFileDialog& chooser) {
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    rememberChooserFolder(chooser);
+    return accepted ? chooser.selectedFiles().value(0) : QString();
 }
 }  // namespace
 
@@ -62,7 +70,9 @@ QString openFileName(QWidget* parent, const QString& filter) {
     if (script().active) {
         return takeFileName();
     }
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    const std::unique_ptr<QFileDialog> chooser = makeFileChooser(parent, filter);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(*chooser);
 }
 
 QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
@@ -72,11 +82,11 @@ QString saveFileName(QWidget* parent, const QString& filter, const QString& defa
         return name.isEmpty() || !QFileInfo(name).suffix().isEmpty() ? name
                                                                      : name + "." + defaultSuffix;
     }
-    QFileDialog chooser(parent, QString(), QString(), filter);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setDefaultSuffix(defaultSuffix);
-    chooser.selectFile(defaultName);
-    return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
+    const std::unique_ptr<QFileDialog> chooser = makeFileChooser(parent, filter);
+    chooser->setAcceptMode(QFileDialog::AcceptSave);
+    chooser->setDefaultSuffix(defaultSuffix);
+    chooser->selectFile(defaultName);
+    return chosenFile(*chooser);
 }
 
 std::unique_ptr<QIODevice> wrapSaveDevice(QIODevice& file) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
@@ -174,8 +176,38 @@ TEST_F(DataCommands, ForeignOrIncompleteDataFilesAreRefusedWithTheGridUnchanged)
     QDir(dir.path()).mkdir("folder.txt");
     datacommands::openDocument(path("folder.txt"));
     EXPECT_EQ(alerts(),
-              (QStringList{"The file could not be opened.", "The file could not be opened."}));
+              (QStringList{path("missing.zvr") + " could not be opened: No such file or directory.",
+                           path("folder.txt") + " could not be opened: Is a directory."}));
     EXPECT_EQ(snapshot(), before);
+}
+
+// A pipe or a device would block the read or never end: each is refused at once, whichever reader
+// its name leads to, and the grid stays as it was. (Were a pipe opened, this test would hang.)
+TEST_F(DataCommands, PipesAndDevicesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.zvr")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    fillTenRows();
+    const Snapshot before = snapshot();
+    datacommands::openDocument(path("pipe.txt"));
+    datacommands::openDocument(path("pipe.zvr"));
+    chooseFile("zero.txt");
+    datacommands::openTabDelimText();
+    const QString refused = " could not be opened: Not a regular file.";
+    EXPECT_EQ(alerts(), (QStringList{path("pipe.txt") + refused, path("pipe.zvr") + refused,
+                                     path("zero.txt") + refused}));
+    EXPECT_EQ(buttons(), (QStringList{"OK", "OK", "OK"}));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A document named on the command line may be a relative name: the message names the whole path.
+TEST_F(DataCommands, TheOpenFailureNamesTheWholePath) {
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    datacommands::openDocument("absent.txt");
+    QDir::setCurrent(working);
+    EXPECT_EQ(alerts(),
+              QStringList{path("absent.txt") + " could not be opened: No such file or directory."});
 }
 
 TEST_F(DataCommands, SavedTabTextHasTheExactBytes) {

@@ -13,7 +13,8 @@ namespace {
 
 using Module1::Integer;
 
-enum class Routine { readtextdata, pastedvdata, pastephasedata };
+// textFile: the text as a file's bytes, fed to TextFileImport one byte at a time.
+enum class Routine { readtextdata, pastedvdata, pastephasedata, textFile };
 
 struct ImportCase {
     std::string name;
@@ -38,6 +39,13 @@ Integer runImport(Routine routine, const std::string& text) {
             return Module1::pastedvdata(text);
         case Routine::pastephasedata:
             return Module1::pastephasedata(text);
+        case Routine::textFile: {
+            TextFileImport import;
+            for (const char c : text) {
+                import.add(std::string_view(&c, 1));
+            }
+            return import.finish();
+        }
     }
     return -1;
 }
@@ -122,6 +130,20 @@ const std::vector<ImportCase> importCases = {
      1},
 };
 
+// Every case of readtextdata again as a file read piece by piece: the same cells and count.
+std::vector<ImportCase> withFileCases(std::vector<ImportCase> cases) {
+    const std::size_t count = cases.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cases[i].routine == Routine::readtextdata) {
+            ImportCase file = cases[i];
+            file.name += "AsFile";
+            file.routine = Routine::textFile;
+            cases.push_back(file);
+        }
+    }
+    return cases;
+}
+
 class ImportTable : public EngineTest, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(ImportTable, ReplacesTheHandledColumnsWhole) {
@@ -148,7 +170,7 @@ TEST_P(ImportTable, ReplacesTheHandledColumnsWhole) {
     EXPECT_EQ(grid.cell(0, 2), "Var2(PHASE)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ImportTable, ::testing::ValuesIn(importCases),
+INSTANTIATE_TEST_SUITE_P(Texts, ImportTable, ::testing::ValuesIn(withFileCases(importCases)),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(EngineTest, AHugeTextFillsTheGridAndCountsTheRest) {
@@ -160,57 +182,85 @@ TEST_F(EngineTest, AHugeTextFillsTheGridAndCountsTheRest) {
     EXPECT_EQ(dataGrid().cell(199, GridModel::phaseColumn), "2");
 }
 
-TEST(SplitImportText, SplitsLinesAndFields) {
-    using Lines = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(splitImportText(""), Lines{});
-    EXPECT_EQ(splitImportText("\r\n"), (Lines{{""}}));
-    EXPECT_EQ(splitImportText("\t"), (Lines{{"", ""}}));
-    EXPECT_EQ(splitImportText("a\tb\r\nc"), (Lines{{"a", "b"}, {"c"}}));
-    EXPECT_EQ(splitImportText("a\rb\nc\r\n\r\n"), (Lines{{"a"}, {"b"}, {"c"}, {""}}));
-    EXPECT_EQ(splitImportText("x \t\t y"), (Lines{{"x ", "", " y"}}));
+TEST_F(EngineTest, AFileOfAnySizeKeepsTheLinesTheGridTakesAndCountsTheRest) {
+    TextFileImport import;
+    constexpr int lineCount = 300000;
+    for (int l = 1; l <= lineCount; ++l) {
+        import.add(std::to_string(l) + "\tA\r\n");
+    }
+    EXPECT_EQ(import.finish(), lineCount - 199);
+    EXPECT_EQ(dataGrid().cell(1, GridModel::dvColumn), "1");
+    EXPECT_EQ(dataGrid().cell(199, GridModel::dvColumn), "199");
+    EXPECT_EQ(dataGrid().cell(199, GridModel::phaseColumn), "A");
 }
 
+// A file's bytes and the DV and phase cells of row 1 they give.
 struct DecodeCase {
     const char* name;
     std::string bytes;
-    std::string text;
+    std::string dv;
+    std::string phase;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+class DecodeTable : public EngineTest, public ::testing::WithParamInterface<DecodeCase> {};
 
+// Whole, and one byte at a time, so a byte-order mark or a sequence split between pieces counts.
 TEST_P(DecodeTable, DecodesUtf8OrElseLatin1) {
-    EXPECT_EQ(decodeImportBytes(GetParam().bytes), GetParam().text);
+    const DecodeCase& c = GetParam();
+    for (const std::size_t piece : {c.bytes.size(), std::size_t{1}}) {
+        TextFileImport import;
+        for (std::size_t i = 0; i < c.bytes.size(); i += piece) {
+            import.add(std::string_view(c.bytes).substr(i, piece));
+        }
+        import.finish();
+        EXPECT_EQ(dataGrid().cell(1, GridModel::dvColumn), c.dv) << "pieces of " << piece;
+        EXPECT_EQ(dataGrid().cell(1, GridModel::phaseColumn), c.phase) << "pieces of " << piece;
+    }
+}
+
+std::string latin1PastTheLastRow() {
+    std::string text;
+    for (int r = 1; r <= Module1::maxrows; ++r) {
+        text += "\xC3\xA9\t1\r\n";
+    }
+    return text + "\xE9";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, DecodeTable,
-    ::testing::Values(DecodeCase{"Ascii", "1.5\t2\r\n", "1.5\t2\r\n"},
-                      DecodeCase{"Utf8Kept", "\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x98\x80",
-                                 "\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x98\x80"},
-                      DecodeCase{"ByteOrderMarkDropped",
-                                 "\xEF\xBB\xBF"
-                                 "12\t1",
-                                 "12\t1"},
-                      DecodeCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", ""},
-                      DecodeCase{"Latin1", "caf\xE9\t1", "caf\xC3\xA9\t1"},
-                      DecodeCase{"Latin1AfterByteOrderMark", "\xEF\xBB\xBF\xE9", "\xC3\xA9"},
-                      DecodeCase{"OverlongFormIsLatin1", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
-                      DecodeCase{"SurrogateIsLatin1", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
-                      DecodeCase{"BeyondLastCodePointIsLatin1", "\xF4\x90\x80\x80",
-                                 "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
-                      DecodeCase{"TruncatedSequenceIsLatin1", "a\xE2\x82", "a\xC3\xA2\xC2\x82"},
-                      DecodeCase{"StrayContinuationIsLatin1", "\x80", "\xC2\x80"},
-                      DecodeCase{"NulKept",
-                                 std::string("1\0"
-                                             "2",
-                                             3),
-                                 std::string("1\0"
-                                             "2",
-                                             3)}),
+    ::testing::Values(
+        DecodeCase{"Ascii", "1.5\t2\r\n", "1.5", "2"},
+        DecodeCase{"Utf8Kept", "\xC3\xA9\t\xE2\x82\xAC\t\xF0\x9F\x98\x80", "\xC3\xA9",
+                   "\xE2\x82\xAC"},
+        DecodeCase{"ByteOrderMarkDropped",
+                   "\xEF\xBB\xBF"
+                   "12\t1",
+                   "12", "1"},
+        DecodeCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", "", ""},
+        DecodeCase{"PartOfAByteOrderMarkIsLatin1", "\xEF\xBB", "\xC3\xAF\xC2\xBB", ""},
+        DecodeCase{"Latin1", "caf\xE9\t1", "caf\xC3\xA9", "1"},
+        DecodeCase{"Latin1AfterByteOrderMark", "\xEF\xBB\xBF\xE9", "\xC3\xA9", ""},
+        DecodeCase{"Latin1PastTheLastRowMakesTheWholeFileLatin1", latin1PastTheLastRow(),
+                   "\xC3\x83\xC2\xA9", "1"},
+        DecodeCase{"OverlongFormIsLatin1", "\xC0\xAF", "\xC3\x80\xC2\xAF", ""},
+        DecodeCase{"SurrogateIsLatin1", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", ""},
+        DecodeCase{"BeyondLastCodePointIsLatin1", "\xF4\x90\x80\x80",
+                   "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80", ""},
+        DecodeCase{"TruncatedSequenceIsLatin1", "a\xE2\x82", "a\xC3\xA2\xC2\x82", ""},
+        DecodeCase{"SequenceCutByALineEndIsLatin1", "\xE2\x82\r\n\xAC", "\xC3\xA2\xC2\x82", ""},
+        DecodeCase{"StrayContinuationIsLatin1", "\x80", "\xC2\x80", ""},
+        DecodeCase{"NulKept",
+                   std::string("1\0"
+                               "2",
+                               3),
+                   std::string("1\0"
+                               "2",
+                               3),
+                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
