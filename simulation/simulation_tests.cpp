@@ -144,14 +144,46 @@ struct ReplicateTally {
 
 // The fixed part of a run: the model, the active slots in slot order and the length of every
 // simulated series. Each test's block kernel runs replicates first..last with a given source of
-// uniforms, in storage of its own, and adds into a tally; after each replicate j it asks
-// progress.iteration(j) and returns false at once when that cancels.
+// uniforms, in storage of its own, and adds into a tally.
 struct RunSetup {
     SimulationModel model;
     std::array<int, slotCount> activeList{};
     int activeCount = 0;
     Integer length = 0;
 };
+
+// The loop of every block kernel: simulates replicates first..last and hands each series to
+// replicate; after replicate j it asks progress.iteration(j), and returns false at once when that
+// cancels.
+template <class Uniform, class Replicate>
+bool simulateBlock(const SimulationModel& model, Integer first, Integer last, Uniform& uniform,
+                   RunProgress& progress, Replicate&& replicate) {
+    SeriesGenerator generator(model);
+    SeriesVector series{};
+    for (Integer j = first; j <= last; ++j) {
+        generator.simulate(series, uniform);
+        replicate(series);
+        if (!progress.iteration(j)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// simulateBlock for the Pearson forms: hands each series with its Pearson r against every
+// predictor of the set to use.
+template <class Uniform, class Use>
+bool correlateBlock(const RunSetup& setup, const Predictors& predictors, Integer first,
+                    Integer last, Uniform& uniform, RunProgress& progress, Use&& use) {
+    const Integer length = setup.length;
+    SeriesVector deviations{};
+    return simulateBlock(setup.model, first, last, uniform, progress, [&](const auto& series) {
+        double r[Predictors::capacity];
+        predictors.correlations(
+            statistics::centre(values(series, length), writableValues(deviations, length)), r);
+        use(series, r);
+    });
+}
 
 // Pearson r of each simulated series with every active predictor, and the last-point count.
 struct PearsonBlock {
@@ -163,28 +195,17 @@ struct PearsonBlock {
     bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
                     RunProgress& progress) const {
         const Integer length = setup.length;
-        SeriesGenerator generator(setup.model);
-        SeriesVector series{};
-        SeriesVector deviations{};
-        for (Integer j = first; j <= last; ++j) {
-            generator.simulate(series, uniform);
+        const auto use = [&](const SeriesVector& series, const double* r) {
             const double lastValue = length >= 1 ? series[length] : notANumber;
             if (std::isfinite(lastValue)) {
                 ++tally.lastPointFinite;
                 tally.lastPointExceed += std::fabs(lastValue) > lastPointBound ? 1 : 0;
             }
-            const statistics::Centred centred =
-                statistics::centre(values(series, length), writableValues(deviations, length));
-            double r[slotCount];
-            predictors.correlations(centred, r);
             for (int k = 0; k < setup.activeCount; ++k) {
                 tally.slots[static_cast<std::size_t>(setup.activeList[k])].add(r[k]);
             }
-            if (!progress.iteration(j)) {
-                return false;
-            }
-        }
-        return true;
+        };
+        return correlateBlock(setup, predictors, first, last, uniform, progress, use);
     }
 };
 
@@ -203,12 +224,9 @@ struct SpearmanBlock {
     bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
                     RunProgress& progress) const {
         const Integer length = setup.length;
-        SeriesGenerator generator(setup.model);
-        SeriesVector series{};
         SeriesVector ranks{};
         std::array<statistics::RankItem, vectorbound> scratch;
-        for (Integer j = first; j <= last; ++j) {
-            generator.simulate(series, uniform);
+        return simulateBlock(setup.model, first, last, uniform, progress, [&](const auto& series) {
             const double stx = statistics::midRanks(values(series, length),
                                                     writableValues(ranks, length), scratch);
             for (int k = 0; k < setup.activeCount; ++k) {
@@ -217,11 +235,7 @@ struct SpearmanBlock {
                     values(ranks, length), stx, values(ranked[slot].ranks, length),
                     ranked[slot].stx));
             }
-            if (!progress.iteration(j)) {
-                return false;
-            }
-        }
-        return true;
+        });
     }
 };
 
@@ -235,22 +249,11 @@ struct PartialBlock {
     template <class Uniform>
     bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
                     RunProgress& progress) const {
-        const Integer length = setup.length;
-        SeriesGenerator generator(setup.model);
-        SeriesVector series{};
-        SeriesVector deviations{};
-        for (Integer j = first; j <= last; ++j) {
-            generator.simulate(series, uniform);
-            const statistics::Centred centred =
-                statistics::centre(values(series, length), writableValues(deviations, length));
-            double r[2];
-            predictors.correlations(centred, r);
-            tally.slots[levelSlot].add(partialcorr(r[0], r[1], phaseWithTime));
-            if (!progress.iteration(j)) {
-                return false;
-            }
-        }
-        return true;
+        return correlateBlock(
+            setup, predictors, first, last, uniform, progress,
+            [&](const SeriesVector&, const double* r) {
+                tally.slots[levelSlot].add(partialcorr(r[0], r[1], phaseWithTime));
+            });
     }
 };
 
