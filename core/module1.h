@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ template <class T, std::size_t Upper>
 using Vec = std::array<T, Upper + 1>;
 template <class T, std::size_t RowUpper, std::size_t ItemUpper>
 using Mat = std::array<std::array<T, ItemUpper + 1>, RowUpper + 1>;
+
+// Elements 1..count of a series vector as a 0-based span (count at most vectorbound).
+inline std::span<const double> values(const Vec<double, vectorbound>& x, Integer count) {
+    return {x.data() + 1, static_cast<std::size_t>(count)};
+}
+inline std::span<double> writableValues(Vec<double, vectorbound>& x, Integer count) {
+    return {x.data() + 1, static_cast<std::size_t>(count)};
+}
 
 // Scalars.
 extern std::string button;
@@ -49,27 +58,27 @@ extern double slope1;
 extern double slope2;
 
 // Arrays at their fixed bounds.
-extern Vec<Integer, 205> levelvector;
-extern Mat<double, 205, 205> myx;
+extern Vec<Integer, vectorbound> levelvector;
+extern Mat<double, vectorbound, vectorbound> myx;
 extern Vec<Integer, 201> phase;
 extern Vec<Integer, 201> phasen;
 extern Vec<std::string, 10> prefabvector;
 extern Vec<double, 300> prob;
 extern Vec<double, 300> rr;
-extern Vec<Integer, 205> s1vector;
-extern Vec<Integer, 205> s2vector;
-extern Vec<Integer, 205> s3vector;
-extern Vec<Integer, 205> s4vector;
-extern Vec<Integer, 205> s5vector;
+extern Vec<Integer, vectorbound> s1vector;
+extern Vec<Integer, vectorbound> s2vector;
+extern Vec<Integer, vectorbound> s3vector;
+extern Vec<Integer, vectorbound> s4vector;
+extern Vec<Integer, vectorbound> s5vector;
 extern Vec<double, 2> stx;
-extern Mat<double, 205, 205> v;
-extern Vec<double, 205> v1;
-extern Vec<double, 205> v2;
-extern Vec<double, 205> vq;
-extern Vec<double, 205> vr1;
-extern Vec<double, 205> vr2;
-extern Mat<double, 2, 205> vrank;
-extern Vec<double, 205> vvq;
+extern Mat<double, vectorbound, vectorbound> v;
+extern Vec<double, vectorbound> v1;
+extern Vec<double, vectorbound> v2;
+extern Vec<double, vectorbound> vq;
+extern Vec<double, vectorbound> vr1;
+extern Vec<double, vectorbound> vr2;
+extern Mat<double, 2, vectorbound> vrank;
+extern Vec<double, vectorbound> vvq;
 
 // The bootstrap stores (bounds 0..100000 and 0..205 by 0..100000) are large: they stay empty
 // until an analysis sizes them for its run.

@@ -1,7 +1,10 @@
 #pragma once
 // The process's one uniform random generator (xoshiro256++), seeded once from the system's
-// entropy source; tests seed it to make runs repeatable.
+// entropy source; tests seed it to make runs repeatable. Everything that draws takes a source of
+// uniforms, the process's generator by default, so tests inject their own the same way
+// everywhere.
 
+#include <cmath>
 #include <cstdint>
 
 namespace velmor_random {
@@ -38,8 +41,42 @@ inline double uniformRandom() {
     return static_cast<double>(velmor_random::next() >> 11) * 0x1.0p-53;
 }
 
-// A resampling index from 1 to n (n >= 1): 1 + min(n - 1, floor(u * n)).
-inline std::int64_t resampleIndex(std::int64_t n) {
-    const auto k = static_cast<std::int64_t>(uniformRandom() * static_cast<double>(n));
+// The process's generator as a source of uniforms in [0, 1).
+struct GlobalUniform {
+    double operator()() const { return uniformRandom(); }
+};
+
+// The resampling index of a uniform u in [0, 1) over 1..n (n >= 1): 1 + min(n - 1, floor(u * n)).
+inline std::int64_t resampleIndex(std::int64_t n, double u) {
+    const auto k = static_cast<std::int64_t>(u * static_cast<double>(n));
     return 1 + (k < n - 1 ? k : n - 1);
 }
+
+// A resampling index from the process's generator.
+inline std::int64_t resampleIndex(std::int64_t n) {
+    return resampleIndex(n, uniformRandom());
+}
+
+namespace Module1 {
+
+// One normal deviate by the polar method: u = 2 r1 - 1 and w = 2 r2 - 1 from two fresh uniform
+// draws, redrawn until 0 < s = u^2 + w^2 < 1 (s = 0 would divide by zero), then
+// (sqrt(-2 ln s / s) u) sd + mean. w's partner deviate is not kept: every call draws afresh.
+// Inlined into the series loops so the processor overlaps successive draws; a call there costs
+// about a tenth of a replicate.
+template <class Uniform = GlobalUniform>
+[[gnu::always_inline]] inline double normalrandom(double mean, double sd,
+                                                  Uniform&& uniform = Uniform{}) {
+    double u;
+    double s;
+    do {
+        const double r1 = uniform();
+        const double r2 = uniform();
+        u = 2 * r1 - 1;
+        const double w = 2 * r2 - 1;
+        s = u * u + w * w;
+    } while (!(s < 1) || s == 0);
+    return (std::sqrt((-2 * std::log(s)) / s) * u) * sd + mean;
+}
+
+}  // namespace Module1

@@ -6,7 +6,7 @@
 namespace Module1 {
 
 template <class T>
-std::string displayText(const Vec<T, 205>& values, Integer count) {
+std::string displayText(const Vec<T, vectorbound>& values, Integer count) {
     std::string text = "|";
     for (Integer t = 1; t <= count; ++t) {
         text += str(values[t]);
@@ -15,8 +15,8 @@ std::string displayText(const Vec<T, 205>& values, Integer count) {
     return text;
 }
 
-template std::string displayText(const Vec<Integer, 205>&, Integer);
-template std::string displayText(const Vec<double, 205>&, Integer);
+template std::string displayText(const Vec<Integer, vectorbound>&, Integer);
+template std::string displayText(const Vec<double, vectorbound>&, Integer);
 
 void loadsimulationvectors() {
     requirePrecondition(n1 >= 0 && n2 >= 0 && n1 <= vectorbound && n2 <= vectorbound - n1,

@@ -19,6 +19,6 @@ void loadsimulationvectors();
 // The display text of values 1..count: "|", then each value by the default number-to-text
 // conversion followed by "|".
 template <class T>
-std::string displayText(const Vec<T, 205>& values, Integer count);
+std::string displayText(const Vec<T, vectorbound>& values, Integer count);
 
 }  // namespace Module1

@@ -1,8 +1,6 @@
 #pragma once
-// Normal deviates by the polar method and one simulated series of the two-phase model:
+// One simulated series of the two-phase model:
 // autoregressive normal errors per phase around a straight line per phase.
-
-#include <cmath>
 
 #include "core/module1.h"
 #include "core/random.h"
@@ -10,40 +8,7 @@
 
 namespace simulation {
 
-// The process's uniform generator; tests pass their own source of uniforms in [0, 1) instead.
-struct GlobalUniform {
-    double operator()() const { return uniformRandom(); }
-};
-
-}  // namespace simulation
-
-namespace Module1 {
-
-// One normal deviate by the polar method: u = 2 r1 - 1 and w = 2 r2 - 1 from two fresh uniform
-// draws, redrawn until 0 < s = u^2 + w^2 < 1 (s = 0 would divide by zero), then
-// (sqrt(-2 ln s / s) u) sd + mean. w's partner deviate is not kept: every call draws afresh.
-// Inlined into the series loop so the processor overlaps successive draws; a call there costs
-// about a tenth of a replicate.
-template <class Uniform = simulation::GlobalUniform>
-[[gnu::always_inline]] inline double normalrandom(double mean, double sd,
-                                                  Uniform&& uniform = Uniform{}) {
-    double u;
-    double s;
-    do {
-        const double r1 = uniform();
-        const double r2 = uniform();
-        u = 2 * r1 - 1;
-        const double w = 2 * r2 - 1;
-        s = u * u + w * w;
-    } while (!(s < 1) || s == 0);
-    return (std::sqrt((-2 * std::log(s)) / s) * u) * sd + mean;
-}
-
-}  // namespace Module1
-
-namespace simulation {
-
-using SeriesVector = Module1::Vec<double, 205>;
+using SeriesVector = Module1::Vec<double, Module1::vectorbound>;
 
 // Makes series of one model, reusing its error stores for every replicate of a run.
 class SeriesGenerator {

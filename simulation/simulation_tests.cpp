@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/precondition.h"
+#include "core/statistics.h"
 #include "simulation/design_vectors.h"
-#include "simulation/replicate_statistics.h"
 #include "simulation/simulated_series.h"
 
 namespace simulation {
@@ -17,7 +17,7 @@ using namespace Module1;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-const Vec<Integer, 205>& designVector(int slot) {
+const Vec<Integer, vectorbound>& designVector(int slot) {
     switch (slot) {
         case levelSlot:
             return levelvector;
@@ -35,18 +35,19 @@ const Vec<Integer, 205>& designVector(int slot) {
 }
 
 // The predictor of a slot over 1..length, as a Double vector.
-void fillPredictor(int slot, Vec<double, 205>& out, Integer length) {
+void fillPredictor(int slot, Vec<double, vectorbound>& out, Integer length) {
     if (slot == phaseColumnSlot) {
         std::copy(v2.begin() + 1, v2.begin() + 1 + length, out.begin() + 1);
         return;
     }
-    const Vec<Integer, 205>& design = designVector(slot);
+    const Vec<Integer, vectorbound>& design = designVector(slot);
     for (Integer i = 1; i <= length; ++i) {
         out[i] = static_cast<double>(design[i]);
     }
 }
 
-void copyPairs(Vec<double, 205>& series, Vec<double, 205>& predictor, Integer pairs) {
+void copyPairs(Vec<double, vectorbound>& series, Vec<double, vectorbound>& predictor,
+               Integer pairs) {
     std::copy(v1.begin() + 1, v1.begin() + 1 + pairs, series.begin() + 1);
     std::copy(v2.begin() + 1, v2.begin() + 1 + pairs, predictor.begin() + 1);
 }
@@ -77,24 +78,14 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
     result.phaseAMean = phaseMean(sumA, phaseA);
     result.phaseBMean = phaseMean(sumB, phaseB);
 
-    bool spread = false;
-    for (Integer i = 2; i <= pairs && !spread; ++i) {
-        spread = v1[i] != v1[1];
-    }
-    if (!spread) {
+    const statistics::Values observed = values(v1, pairs);
+    if (!statistics::hasSpread(observed)) {
         result.lastPointZ = notANumber;
         return result;
     }
-    double sum = 0;
-    for (Integer i = 1; i <= pairs; ++i) {
-        sum += v1[i];
-    }
-    const double mean = sum / static_cast<double>(pairs);
-    double squares = 0;
-    for (Integer i = 1; i <= pairs; ++i) {
-        squares += std::pow(v1[i] - mean, 2);
-    }
-    const double deviation = std::sqrt(squares / static_cast<double>(pairs - 1));
+    const double mean = statistics::mean(observed);
+    const double deviation =
+        std::sqrt(statistics::centredSquares(observed, mean) / static_cast<double>(pairs - 1));
     result.lastPointZ = (v1[pairs] - mean) / deviation;
     return result;
 }
@@ -115,8 +106,8 @@ void finishLastPoint(LastPointResult& lastPoint, Integer phaseB) {
 // routines through their work vectors; also the phase column's display text.
 void observedPass(bool spearman, Integer pairs, const std::array<bool, slotCount>& active,
                   SimulationResult& result) {
-    Vec<double, 205>& series = spearman ? vr1 : vq;
-    Vec<double, 205>& predictor = spearman ? vr2 : vvq;
+    Vec<double, vectorbound>& series = spearman ? vr1 : vq;
+    Vec<double, vectorbound>& predictor = spearman ? vr2 : vvq;
     copyPairs(series, predictor, pairs);
     if (spearman) {
         getranks(1);
@@ -139,16 +130,147 @@ void observedPass(bool spearman, Integer pairs, const std::array<bool, slotCount
     }
 }
 
-// Runs replicates 1..count, asking progress after each; false when it cancels.
-template <class Replicate>
-bool runReplicates(Integer count, RunProgress& progress, Replicate&& replicate) {
-    for (Integer j = 1; j <= count; ++j) {
-        replicate();
+using Predictors = statistics::PredictorSet<vectorbound>;
+
+void addPredictor(Predictors& predictors, const statistics::Centred& predictor) {
+    requirePrecondition(predictors.add(predictor) >= 0, "more predictors than a set holds");
+}
+
+// What a block of replicates adds up. Blocks merged in block order give the run's tally.
+struct ReplicateTally {
+    std::array<ThresholdTally, slotCount> slots;
+    Integer lastPointExceed = 0;
+    Integer lastPointFinite = 0;
+
+    void merge(const ReplicateTally& later) {
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            slots[slot].merge(later.slots[slot]);
+        }
+        lastPointExceed += later.lastPointExceed;
+        lastPointFinite += later.lastPointFinite;
+    }
+};
+
+// The fixed part of a run: the model, the active slots in slot order and the length of every
+// simulated series. Each test's block kernel runs replicates first..last with a given source of
+// uniforms, in storage of its own, and adds into a tally.
+struct RunSetup {
+    SimulationModel model;
+    std::array<int, slotCount> activeList{};
+    int activeCount = 0;
+    Integer length = 0;
+};
+
+// The loop of every block kernel: simulates replicates first..last and hands each series to
+// replicate; after replicate j it asks progress.iteration(j), and returns false at once when that
+// cancels.
+template <class Uniform, class Replicate>
+bool simulateBlock(const SimulationModel& model, Integer first, Integer last, Uniform& uniform,
+                   RunProgress& progress, Replicate&& replicate) {
+    SeriesGenerator generator(model);
+    SeriesVector series{};
+    for (Integer j = first; j <= last; ++j) {
+        generator.simulate(series, uniform);
+        replicate(series);
         if (!progress.iteration(j)) {
             return false;
         }
     }
     return true;
+}
+
+// simulateBlock for the Pearson forms: hands each series with its Pearson r against every
+// predictor of the set to use.
+template <class Uniform, class Use>
+bool correlateBlock(const RunSetup& setup, const Predictors& predictors, Integer first,
+                    Integer last, Uniform& uniform, RunProgress& progress, Use&& use) {
+    const Integer length = setup.length;
+    SeriesVector deviations{};
+    return simulateBlock(setup.model, first, last, uniform, progress, [&](const auto& series) {
+        double r[Predictors::capacity];
+        predictors.correlations(
+            statistics::centre(values(series, length), writableValues(deviations, length)), r);
+        use(series, r);
+    });
+}
+
+// Pearson r of each simulated series with every active predictor, and the last-point count.
+struct PearsonBlock {
+    const RunSetup& setup;
+    const Predictors& predictors;
+    double lastPointBound;
+
+    template <class Uniform>
+    bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
+                    RunProgress& progress) const {
+        const Integer length = setup.length;
+        const auto use = [&](const SeriesVector& series, const double* r) {
+            const double lastValue = length >= 1 ? series[length] : notANumber;
+            if (std::isfinite(lastValue)) {
+                ++tally.lastPointFinite;
+                tally.lastPointExceed += std::fabs(lastValue) > lastPointBound ? 1 : 0;
+            }
+            for (int k = 0; k < setup.activeCount; ++k) {
+                tally.slots[static_cast<std::size_t>(setup.activeList[k])].add(r[k]);
+            }
+        };
+        return correlateBlock(setup, predictors, first, last, uniform, progress, use);
+    }
+};
+
+// A predictor's mid-ranks with their tie term.
+struct RankedPredictor {
+    SeriesVector ranks{};
+    double stx = 0;
+};
+
+// The tie-corrected Spearman rho of each simulated series with every active ranked predictor.
+struct SpearmanBlock {
+    const RunSetup& setup;
+    const std::array<RankedPredictor, slotCount>& ranked;
+
+    template <class Uniform>
+    bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
+                    RunProgress& progress) const {
+        const Integer length = setup.length;
+        SeriesVector ranks{};
+        std::array<statistics::RankItem, vectorbound> scratch;
+        return simulateBlock(setup.model, first, last, uniform, progress, [&](const auto& series) {
+            const double stx = statistics::midRanks(values(series, length),
+                                                    writableValues(ranks, length), scratch);
+            for (int k = 0; k < setup.activeCount; ++k) {
+                const auto slot = static_cast<std::size_t>(setup.activeList[k]);
+                tally.slots[slot].add(statistics::spearmanFromRanks(
+                    values(ranks, length), stx, values(ranked[slot].ranks, length),
+                    ranked[slot].stx));
+            }
+        });
+    }
+};
+
+// The partial correlation of each simulated series with the phase predictor, controlling for
+// time; predictors hold the phase predictor, then time. Tallied in the level slot.
+struct PartialBlock {
+    const RunSetup& setup;
+    const Predictors& predictors;
+    double phaseWithTime;
+
+    template <class Uniform>
+    bool operator()(Integer first, Integer last, Uniform&& uniform, ReplicateTally& tally,
+                    RunProgress& progress) const {
+        return correlateBlock(
+            setup, predictors, first, last, uniform, progress,
+            [&](const SeriesVector&, const double* r) {
+                tally.slots[levelSlot].add(partialcorr(r[0], r[1], phaseWithTime));
+            });
+    }
+};
+
+// Today a run is one block on the calling thread, drawing from the process's generator.
+template <class Block>
+bool runAsOneBlock(const Block& block, Integer count, ReplicateTally& tally,
+                   RunProgress& progress) {
+    return block(1, count, GlobalUniform{}, tally, progress);
 }
 
 }  // namespace
@@ -178,12 +300,12 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
     SimulationResult result;
     result.validN = pairs;
     result.numSimulations = options.numSimulations;
-    int activeList[slotCount];
+    std::array<int, slotCount> activeList{};
     int activeCount = 0;
     for (int slot = 0; slot < slotCount; ++slot) {
         result.slotResults[static_cast<std::size_t>(slot)].active = active[slot];
         if (active[slot]) {
-            activeList[activeCount++] = slot;
+            activeList[static_cast<std::size_t>(activeCount++)] = slot;
         }
     }
 
@@ -193,49 +315,34 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
     observedPass(spearman, pairs, active, result);
 
     n = length;
-    SeriesGenerator generator(model);
-    std::array<ThresholdTally, slotCount> tallies;
-    Vec<double, 205> predictor{};
+    const RunSetup setup{model, activeList, activeCount, length};
+    ReplicateTally tally;
+    SeriesVector predictor{};
     bool completed;
     if (spearman) {
-        std::array<RankedVector, slotCount> ranked;
+        std::array<RankedPredictor, slotCount> ranked;
+        std::array<statistics::RankItem, vectorbound> scratch;
         for (int k = 0; k < activeCount; ++k) {
             fillPredictor(activeList[k], predictor, length);
-            ranked[static_cast<std::size_t>(activeList[k])] = rankedPredictor(predictor, length);
+            RankedPredictor& slot = ranked[static_cast<std::size_t>(activeList[k])];
+            slot.stx = statistics::midRanks(values(predictor, length),
+                                            writableValues(slot.ranks, length), scratch);
         }
-        completed = runReplicates(options.numSimulations, progress, [&] {
-            generator.simulate(vr1);
-            getranks(1);
-            for (int k = 0; k < activeCount; ++k) {
-                const auto slot = static_cast<std::size_t>(activeList[k]);
-                tallies[slot].add(spearmanWithRankedSeries(ranked[slot], length));
-            }
-        });
+        completed =
+            runAsOneBlock(SpearmanBlock{setup, ranked}, options.numSimulations, tally, progress);
     } else {
-        PredictorSet predictors;
+        Predictors predictors;
+        SeriesVector deviations{};  // the set keeps its own copy
         for (int k = 0; k < activeCount; ++k) {
             fillPredictor(activeList[k], predictor, length);
-            CentredVector centred;
-            centred.assign(predictor, length);
-            predictors.add(centred);
+            addPredictor(predictors, statistics::centre(values(predictor, length),
+                                                        writableValues(deviations, length)));
         }
-        CentredVector series;
-        LastPointResult& lastPoint = result.lastPoint;
-        const double lastPointBound = std::fabs(lastPoint.lastPointZ);
-        completed = runReplicates(options.numSimulations, progress, [&] {
-            generator.simulate(vq);
-            const double last = length >= 1 ? vq[length] : notANumber;
-            if (std::isfinite(last)) {
-                ++lastPoint.finite;
-                lastPoint.lastPointExceed += std::fabs(last) > lastPointBound ? 1 : 0;
-            }
-            series.assign(vq, length);
-            double r[slotCount];
-            predictors.correlations(series, r);
-            for (int k = 0; k < activeCount; ++k) {
-                tallies[static_cast<std::size_t>(activeList[k])].add(r[k]);
-            }
-        });
+        const double lastPointBound = std::fabs(result.lastPoint.lastPointZ);
+        completed = runAsOneBlock(PearsonBlock{setup, predictors, lastPointBound},
+                                  options.numSimulations, tally, progress);
+        result.lastPoint.finite = tally.lastPointFinite;
+        result.lastPoint.lastPointExceed = tally.lastPointExceed;
     }
     if (!completed) {
         return result;
@@ -243,7 +350,7 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
 
     for (int k = 0; k < activeCount; ++k) {
         SlotResult& slot = result.slotResults[static_cast<std::size_t>(activeList[k])];
-        slot.counts = tallies[static_cast<std::size_t>(activeList[k])].counts();
+        slot.counts = tally.slots[static_cast<std::size_t>(activeList[k])].counts();
         slot.pValueText = pValueText(slot.observed, slot.counts);
     }
     if (!spearman) {
@@ -277,33 +384,29 @@ PartialCorrelationResult runPartialCorrelationTest(const SimulationOptions& opti
     result.observedPartial = partialcorr(result.rxy, result.rxz, result.ryz);
 
     n = length;
-    SeriesGenerator generator(model);
     // y and z are the same in every replicate, and so is their correlation.
-    CentredVector phase;
-    if (options.usePhaseVector) {
-        phase.assign(v2, length);
-    } else {
-        phase.assign(levelvector, length);
-    }
-    CentredVector time;
-    time.assign(s4vector, length);
-    const double phaseWithTime = correlation(phase, time);
-    PredictorSet predictors;
-    predictors.add(phase);
-    predictors.add(time);
-    CentredVector series;
-    ThresholdTally tally;
-    const bool completed = runReplicates(options.numSimulations, progress, [&] {
-        generator.simulate(vq);
-        series.assign(vq, length);
-        double r[2];
-        predictors.correlations(series, r);
-        tally.add(partialcorr(r[0], r[1], phaseWithTime));
-    });
+    SeriesVector phase{};
+    fillPredictor(options.usePhaseVector ? phaseColumnSlot : levelSlot, phase, length);
+    SeriesVector time{};
+    fillPredictor(firstSlopeSlot + 3, time, length);  // s4vector: t
+    SeriesVector phaseDeviations{};
+    SeriesVector timeDeviations{};
+    const statistics::Centred centredPhase =
+        statistics::centre(values(phase, length), writableValues(phaseDeviations, length));
+    const statistics::Centred centredTime =
+        statistics::centre(values(time, length), writableValues(timeDeviations, length));
+    Predictors predictors;
+    addPredictor(predictors, centredPhase);
+    addPredictor(predictors, centredTime);
+    const RunSetup setup{model, {levelSlot}, 1, length};
+    ReplicateTally tally;
+    const bool completed = runAsOneBlock(
+        PartialBlock{setup, predictors, statistics::pearson(centredPhase, centredTime)},
+        options.numSimulations, tally, progress);
     if (!completed) {
         return result;
     }
-    result.sigtally = tally.counts();
+    result.sigtally = tally.slots[levelSlot].counts();
     result.pValueText = pValueText(result.observedPartial, result.sigtally);
     result.completed = true;
     return result;

@@ -10,6 +10,7 @@
 // number of simulations.
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "core/module1.h"
@@ -82,11 +83,11 @@ struct SimulationResult {
 };
 
 // The Pearson (options.statistic PearsonR) or Spearman (SpearmanRho) test. The observed pass runs
-// over the complete pairs 1..n and writes prefabvector element 0, the phase column's display
-// text; then n becomes n1 + n2, the length of every simulated series, and stays so. Each
-// replicate simulates a series into vq (Pearson) or vr1 (Spearman, ranked by getranks(1)) and
-// calls progress.iteration(j); a false answer ends the run at once, not completed. The Spearman
-// test ranks the fixed predictors once, by getranks(2).
+// over the complete pairs 1..n by pearsonr or getranks and spearmanFromRanks, and writes
+// prefabvector element 0, the phase column's display text; then n becomes n1 + n2, the length of
+// every simulated series, and stays so. The replicates run as one block with the process's
+// generator, in storage of their own; after each, progress.iteration(j) is asked, and a false
+// answer ends the run at once, not completed. The fixed predictors are ranked once.
 SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress& progress);
 
 // The partial correlation of the series (x) with a phase predictor (y) controlling for time (z,
@@ -107,8 +108,18 @@ struct PartialCorrelationResult {
 };
 
 // The partial-correlation test. The caller reloads the pairs (loadvectors) and refuses fewer
-// than two before it calls. Leaves n at n1 + n2 and the last simulated series in vq.
+// than two before it calls. Leaves n at n1 + n2.
 PartialCorrelationResult runPartialCorrelationTest(const SimulationOptions& options,
                                                    RunProgress& progress);
 
 }  // namespace simulation
+
+namespace Module1 {
+
+// The first-order partial correlation of x and y controlling for z:
+// (rxy - rxz ryz) / sqrt((1 - rxz^2)(1 - ryz^2)). Unguarded: rxz or ryz of +-1 give 0/0 or +-Inf.
+inline double partialcorr(double rxy, double rxz, double ryz) {
+    return (rxy - rxz * ryz) / std::sqrt((1 - rxz * rxz) * (1 - ryz * ryz));
+}
+
+}  // namespace Module1

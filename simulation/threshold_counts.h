@@ -42,6 +42,14 @@ class ThresholdTally {
         ++finite_;
     }
 
+    // Adds a later block's tally, so blocks merged in block order count as one run.
+    void merge(const ThresholdTally& later) {
+        for (std::size_t row = 0; row < topRows_.size(); ++row) {
+            topRows_[row] += later.topRows_[row];
+        }
+        finite_ += later.finite_;
+    }
+
     ThresholdCounts counts() const;
 
   private:

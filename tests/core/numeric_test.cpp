@@ -397,6 +397,16 @@ TEST_F(EngineTest, QuickautocorrAtTheEdgesOfItsDomain) {
     EXPECT_TRUE(std::isnan(Module1::quickautocorr(202, 1)));
 }
 
+// Equal values have no spread even where their two-pass mean differs from them: NaN at every lag,
+// never a clamped 1.
+TEST_F(EngineTest, QuickautocorrOfAFlatSeriesIsNaN) {
+    for (const Integer lag : {0, 1, 2, 3, 4}) {
+        EXPECT_TRUE(std::isnan(autocorrelation({0.1, 0.1, 0.1}, lag))) << "lag " << lag;
+    }
+    EXPECT_TRUE(std::isnan(autocorrelation(std::vector<double>(50, -7.3), 1)));
+    EXPECT_TRUE(std::isnan(autocorrelation(std::vector<double>(50, -7.3), 50)));
+}
+
 TEST_F(EngineTest, QuickautocorrReadsAtMostTheWholeRow) {
     using namespace Module1;
     for (Integer i = 1; i <= vectorbound; ++i) {

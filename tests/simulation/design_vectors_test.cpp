@@ -25,8 +25,8 @@ std::string joined(const std::vector<Integer>& values) {
     return text;
 }
 
-void expectVector(const Module1::Vec<Integer, 205>& actual, const std::vector<Integer>& expected,
-                  const char* name) {
+void expectVector(const Module1::Vec<Integer, Module1::vectorbound>& actual,
+                  const std::vector<Integer>& expected, const char* name) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(actual[i + 1], expected[i]) << name << " at t = " << i + 1;
     }

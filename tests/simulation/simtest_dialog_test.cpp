@@ -1116,6 +1116,29 @@ TEST_F(SimtestDialog, AnEstimateWithoutSpreadIsRefusedUntilANumberIsTyped) {
     EXPECT_EQ(Module1::progautocorr2, -0.2);
 }
 
+// Equal values whose two-pass mean is not exactly their value have no spread all the same: the
+// estimates read NaN, not a clamped 1, and OK refuses them.
+TEST_F(SimtestDialog, AFlatSeriesWithAnInexactMeanGivesNaNEstimates) {
+    for (const char* value : {"0.1", "-7.3"}) {
+        fillTwoPhases();
+        for (int row = 1; row <= 20; ++row) {
+            dataGrid().setCell(row, GridModel::dvColumn, value);
+        }
+        simtest* dialog = opened();
+        waitForTimer(dialog);
+        for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
+            EXPECT_EQ(field(dialog, name)->text(), "NaN") << value << " " << name;
+        }
+        box(dialog, "PushButton1")->click();
+        EXPECT_EQ(messages(), QStringList{"The PHASE-A Autocorr must be a finite number."})
+            << value;
+        EXPECT_TRUE(runs_recorder::calls().empty());
+        dialog->close();
+        flushDeletes();
+        messages().clear();
+    }
+}
+
 TEST_F(SimtestDialog, OkAcceptsTheLimitsTheEngineCanHold) {
     fillTwoPhases();
     simtest* dialog = opened();

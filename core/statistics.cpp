@@ -1,0 +1,249 @@
+#include "core/statistics.h"
+
+#include <algorithm>
+
+namespace statistics {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Sums of products of deviations from the means.
+struct CentredSums {
+    double xy;
+    double xx;
+    double yy;
+};
+
+// When Scaled, x is read as x * 2^-shiftX and y as y * 2^-shiftY, which is exact.
+template <bool Scaled>
+CentredSums centredSums(Values x, Values y, int shiftX, int shiftY) {
+    const auto at = [](Values z, std::size_t i, int shift) {
+        if constexpr (Scaled) {
+            return std::ldexp(z[i], -shift);
+        } else {
+            (void)shift;
+            return z[i];
+        }
+    };
+    const std::size_t count = x.size();
+    double sumX = 0;
+    double sumY = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sumX += at(x, i, shiftX);
+        sumY += at(y, i, shiftY);
+    }
+    const double meanX = sumX / static_cast<double>(count);
+    const double meanY = sumY / static_cast<double>(count);
+    CentredSums sums{0, 0, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = at(x, i, shiftX) - meanX;
+        const double dy = at(y, i, shiftY) - meanY;
+        sums.xy += dx * dy;
+        sums.xx += dx * dx;
+        sums.yy += dy * dy;
+    }
+    return sums;
+}
+
+// The binary exponent of the largest magnitude in z, so that z * 2^-exponent lies within (-1, 1);
+// 0 when a value is not finite.
+int largestExponent(Values z) {
+    double largest = 0;
+    for (const double value : z) {
+        largest = std::max(largest, std::fabs(value));
+    }
+    int exponent = 0;
+    if (std::isfinite(largest)) {
+        std::frexp(largest, &exponent);
+    }
+    return exponent;
+}
+
+// Adds a tie group of t values to stx.
+double withTieGroup(double stx, double t) {
+    return t >= 2 ? (stx + std::pow(t, 3)) - t : stx;
+}
+
+// The ranking by counting, for values that hold NaN: scratch[i].value is i's low rank.
+double rankByComparison(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
+    const std::size_t count = x.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int64_t low = 1;
+        for (std::size_t j = 0; j < count; ++j) {
+            low += x[j] < x[i] ? 1 : 0;
+        }
+        scratch[i] = {static_cast<double>(low), static_cast<std::int64_t>(i)};
+    }
+    double stx = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int64_t ties = 0;
+        bool firstOfGroup = true;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (scratch[j].value == scratch[i].value) {
+                ++ties;
+                firstOfGroup = firstOfGroup && j >= i;
+            }
+        }
+        const double t = static_cast<double>(ties);
+        ranks[i] = scratch[i].value + (t - 1) / 2;
+        if (firstOfGroup) {
+            stx = withTieGroup(stx, t);
+        }
+    }
+    return stx;
+}
+
+}  // namespace
+
+double mean(Values x) {
+    double sum = 0;
+    for (const double value : x) {
+        sum += value;
+    }
+    return sum / static_cast<double>(x.size());
+}
+
+double centredSquares(Values x, double centre) {
+    double squares = 0;
+    for (const double value : x) {
+        squares += (value - centre) * (value - centre);
+    }
+    return squares;
+}
+
+bool hasSpread(Values x) {
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        if (x[i] != x[0]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double pearson(Values x, Values y) {
+    if (x.size() < 2 || !hasSpread(x) || !hasSpread(y)) {
+        return notANumber;
+    }
+    constexpr double smallestNormal = std::numeric_limits<double>::min();
+    CentredSums sums = centredSums<false>(x, y, 0, 0);
+    double product = sums.xx * sums.yy;
+    const bool inRange = sums.xx >= smallestNormal && sums.yy >= smallestNormal &&
+                         product >= smallestNormal && std::isfinite(product);
+    if (!inRange) {
+        sums = centredSums<true>(x, y, largestExponent(x), largestExponent(y));
+    }
+    return correlationFromSums(sums.xy, sums.xx, sums.yy);
+}
+
+Centred centre(Values x, std::span<double> storage) {
+    Centred centred;
+    centred.deviations = storage.first(x.size());
+    centred.spread = hasSpread(x);
+    if (!centred.spread) {
+        return centred;
+    }
+    const double m = mean(x);
+    double squares = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double deviation = x[i] - m;
+        storage[i] = deviation;
+        squares += deviation * deviation;
+    }
+    centred.squares = squares;
+    return centred;
+}
+
+double pearson(const Centred& x, const Centred& y) {
+    if (!x.spread || !y.spread) {
+        return notANumber;
+    }
+    double products = 0;
+    for (std::size_t i = 0; i < x.deviations.size(); ++i) {
+        products += x.deviations[i] * y.deviations[i];
+    }
+    return correlationFromSums(products, x.squares, y.squares);
+}
+
+double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
+    const std::size_t count = x.size();
+    if (std::any_of(x.begin(), x.end(), [](double value) { return std::isnan(value); })) {
+        return rankByComparison(x, ranks, scratch);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        scratch[i] = {x[i], static_cast<std::int64_t>(i)};
+    }
+    // Index order breaks ties between equal values, so the sort is deterministic.
+    std::sort(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const RankItem& a, const RankItem& b) {
+                  return a.value < b.value || (a.value == b.value && a.index < b.index);
+              });
+    // A group of t equal values at sorted positions p..p+t-1 (1-based) shares the rank p + (t-1)/2.
+    double stx = 0;
+    std::size_t start = 0;
+    while (start < count) {
+        std::size_t end = start;
+        while (end + 1 < count && scratch[end + 1].value == scratch[start].value) {
+            ++end;
+        }
+        const double ties = static_cast<double>(end - start + 1);
+        const double rank = static_cast<double>(start + 1) + (ties - 1) / 2;
+        for (std::size_t p = start; p <= end; ++p) {
+            ranks[static_cast<std::size_t>(scratch[p].index)] = rank;
+        }
+        stx = withTieGroup(stx, ties);
+        start = end + 1;
+    }
+    return stx;
+}
+
+double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY) {
+    double d = 0;
+    for (std::size_t i = 0; i < ranksX.size(); ++i) {
+        const double difference = ranksX[i] - ranksY[i];
+        d += difference * difference;
+    }
+    const double size = static_cast<double>(ranksX.size());
+    const double cube = std::pow(size, 3);
+    const double sx = ((cube - size) - stxX) / 12;
+    const double sy = ((cube - size) - stxY) / 12;
+    return ((sx + sy) - d) / (2 * std::sqrt(sx * sy));
+}
+
+double autocorrelation(Values x, std::int64_t lag) {
+    if (lag < 0 || !hasSpread(x)) {
+        return notANumber;
+    }
+    const auto count = static_cast<std::int64_t>(x.size());
+    const double m = mean(x);
+    const std::int64_t products = count - lag;
+    double lagSum = 0;
+    for (std::int64_t j = 0; j < products; ++j) {
+        lagSum += (x[static_cast<std::size_t>(j + lag)] - m) * (x[static_cast<std::size_t>(j)] - m);
+    }
+    const double squares = centredSquares(x, m);
+    const double r = ((1.0 / static_cast<double>(products)) * lagSum) /
+                     ((1.0 / static_cast<double>(count)) * squares);
+    return r > 1 ? 1 : r < -1 ? -1 : r;
+}
+
+Line leastSquaresLine(Values y) {
+    const std::size_t count = y.size();
+    double positionSum = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        positionSum += static_cast<double>(k);
+    }
+    const double meanPosition = positionSum / static_cast<double>(count);
+    const double meanValue = mean(y);
+    double products = 0;
+    double squares = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const double dk = static_cast<double>(k) - meanPosition;
+        products += dk * (y[k - 1] - meanValue);
+        squares += dk * dk;
+    }
+    const double slope = products / squares;
+    return {slope, meanValue - slope * meanPosition};
+}
+
+}  // namespace statistics

@@ -1,0 +1,143 @@
+#pragma once
+// Statistics kernels over spans of values: pure functions of their arguments, no shared state and
+// no allocation, so every analysis loop and the module's named procedures compute each formula
+// once, with one order of summation. Spans are 0-based; position k of a series is element k - 1.
+// Sums of deviations are centred two-pass sums: the mean first, then the deviations from it.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+namespace statistics {
+
+using Values = std::span<const double>;
+
+// The sum of the values in index order over their number; NaN for no values.
+double mean(Values x);
+
+// The sum of squared deviations from centre, in index order.
+double centredSquares(Values x, double centre);
+
+// At least two values, not all equal. Tested exactly: a two-pass mean of equal values need not
+// equal them, so its deviations need not be 0.
+bool hasSpread(Values x);
+
+// r = S(xy) / sqrt(S(xx) S(yy)) from centred sums.
+inline double correlationFromSums(double xy, double xx, double yy) {
+    return xy / std::sqrt(xx * yy);
+}
+
+// Pearson r of two spans of one length; NaN when fewer than 2 values or either has no spread.
+// Series whose sums would overflow or fall below the normal range are scaled by powers of two
+// first, which leaves r unchanged; ordinary data never takes that path.
+double pearson(Values x, Values y);
+
+// A series as deviations from its mean, with their sum of squares, for correlating one series
+// with others many times. The caller owns the deviations' storage.
+struct Centred {
+    std::span<const double> deviations;
+    double squares = 0;
+    bool spread = false;
+};
+
+// Centres x into storage (at least x.size() elements). Without spread nothing is computed or
+// written: every correlation with it is NaN.
+Centred centre(Values x, std::span<double> storage);
+
+// Pearson r of two centred series of one length; NaN when either has no spread.
+double pearson(const Centred& x, const Centred& y);
+
+// Up to eight fixed predictors of one length, centred once and stored side by side, so that one
+// pass over a series gives its Pearson r with each, every sum in index order as in the pairwise
+// form. MaxLength bounds the predictors' length.
+template <std::size_t MaxLength>
+class PredictorSet {
+  public:
+    static constexpr int capacity = 8;
+
+    // Adds a predictor (all predictors of a set have one length) and returns its place, 0 for the
+    // first; -1 when the set is full.
+    int add(const Centred& predictor) {
+        if (size_ == capacity || predictor.deviations.size() > MaxLength) {
+            return -1;
+        }
+        const int k = size_++;
+        const auto slot = static_cast<std::size_t>(k);
+        length_ = predictor.deviations.size();
+        spread_[slot] = predictor.spread;
+        squares_[slot] = predictor.squares;
+        if (predictor.spread) {
+            for (std::size_t i = 0; i < length_; ++i) {
+                deviations_[i][slot] = predictor.deviations[i];
+            }
+        }
+        return k;
+    }
+    int size() const { return size_; }
+
+    // r[k] := the Pearson r of the series (centred, of the predictors' length) with predictor k,
+    // k = 0..size() - 1.
+    void correlations(const Centred& series, double* r) const {
+        // All eight sums at once: independent chains the processor can overlap, each in index
+        // order.
+        std::array<double, capacity> products{};
+        for (std::size_t i = 0; i < length_; ++i) {
+            const double y = series.deviations[i];
+            const auto& x = deviations_[i];
+            for (std::size_t k = 0; k < capacity; ++k) {
+                products[k] += y * x[k];
+            }
+        }
+        for (int k = 0; k < size_; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            r[k] = series.spread && spread_[slot]
+                       ? correlationFromSums(products[slot], series.squares, squares_[slot])
+                       : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+
+  private:
+    std::array<std::array<double, capacity>, MaxLength> deviations_{};  // [i][predictor]
+    std::array<double, capacity> squares_{};
+    std::array<bool, capacity> spread_{};
+    std::size_t length_ = 0;
+    int size_ = 0;
+};
+
+// Scratch storage of the ranking, one item per value, owned by the caller.
+struct RankItem {
+    double value;
+    std::int64_t index;
+};
+
+// Ascending mid-ranks of x into ranks (x.size() elements): a group of t equal values shares the
+// mean of the ranks it occupies. Returns stx, the sum of t^3 - t over the tie groups (0 without
+// ties). scratch holds at least x.size() items. NaN, which has no place in a sorted order, ranks
+// by counting: 1 + the number of strictly smaller values, equal counts forming a group.
+double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch);
+
+// The tie-corrected Spearman rho of two rankings of one length n, from their ranks and stx:
+// (Sx + Sy - D) / (2 sqrt(Sx Sy)), D the sum of squared rank differences,
+// Sx = (n^3 - n - stxX) / 12 and Sy likewise with stxY.
+double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY);
+
+// The lag autocorrelation of x(1..N), m the mean of the N values:
+// r = ((1/(N-lag)) * sum_{j=1}^{N-lag} (x(j+lag)-m)(x(j)-m)) / ((1/N) * sum_i (x(i)-m)^2),
+// clamped to [-1, 1]. The lag term divides by its own number of products, so before the clamp r
+// is N/(N-lag) times the usual estimate C(lag)/C(0). NaN without spread and for a negative lag;
+// with spread, a lag of N gives NaN (no products) and a lag above N gives -0 (an empty sum over a
+// negative count).
+double autocorrelation(Values x, std::int64_t lag);
+
+// The least-squares line of the values against their positions 1..N: slope = S(ky) / S(kk) and
+// intercept = mean(y) - slope * mean(k), from centred sums. Non-finite with fewer than 2 values.
+struct Line {
+    double slope;
+    double intercept;
+};
+Line leastSquaresLine(Values y);
+
+}  // namespace statistics

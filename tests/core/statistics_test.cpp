@@ -1,0 +1,290 @@
+// The statistics kernels on spans: hand-computed tables, the no-spread rule, the shortest spans,
+// the NIST reference sets, and the agreement of every prepared form with its plain form.
+
+#include "core/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nist_strd_univariate.h"
+
+namespace {
+
+using statistics::Values;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+// Expects value to equal expected, both NaN counting as equal.
+void expectSame(double value, double expected, double tolerance, const std::string& what) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(value)) << what << ": " << value;
+    } else {
+        EXPECT_NEAR(value, expected, tolerance) << what;
+    }
+}
+
+struct MomentCase {
+    const char* name;
+    std::vector<double> x;
+    double mean;
+    double squares;
+    bool spread;
+};
+
+// 0.1 three times sums to 0.30000000000000004: the mean is not 0.1, the deviations are not 0.
+const std::vector<MomentCase> momentCases = {
+    {"NoValues", {}, nan, 0, false},
+    {"OneValue", {3.5}, 3.5, 0, false},
+    {"TwoEqualValues", {-2, -2}, -2, 0, false},
+    {"TwoValues", {1, 4}, 2.5, 4.5, true},
+    {"HandComputed", {1, 2, 3, 4}, 2.5, 5, true},
+    {"EqualValuesWhoseMeanIsInexact", {0.1, 0.1, 0.1}, 0.30000000000000004 / 3, 0, false},
+    {"NegativeZeroEqualsZero", {0.0, -0.0}, 0, 0, false},
+    {"LargeOffset", {1e9 + 1, 1e9 + 2, 1e9 + 3}, 1e9 + 2, 2, true},
+};
+
+TEST(StatisticsKernels, CentredMoments) {
+    for (const MomentCase& c : momentCases) {
+        const double mean = statistics::mean(c.x);
+        expectSame(mean, c.mean, 0, c.name);
+        EXPECT_EQ(statistics::hasSpread(c.x), c.spread) << c.name;
+        if (!c.x.empty() && c.spread) {
+            EXPECT_EQ(statistics::centredSquares(c.x, mean), c.squares) << c.name;
+        }
+    }
+}
+
+struct PearsonCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+    double r;
+};
+
+const std::vector<PearsonCase> pearsonCases = {
+    {"NoValues", {}, {}, nan},
+    {"OneValue", {1}, {2}, nan},
+    {"TwoValues", {1, 2}, {5, 3}, -1},
+    {"HandComputed", {1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}, 0.8},
+    {"TiesInBoth", {1, 1, 2, 2}, {3, 4, 3, 4}, 0},
+    {"NoSpreadInX", {0.1, 0.1, 0.1}, {1, 2, 3}, nan},
+    {"NoSpreadInY", {1, 2, 3}, {-7.3, -7.3, -7.3}, nan},
+    {"HugeValues", {1e300, 2e300, 3e300}, {1, 2, 4}, 0.9819805060619657},
+    {"InfiniteValue", {1, inf, 3}, {1, 2, 3}, nan},
+};
+
+TEST(StatisticsKernels, PearsonOfTwoSpansAndOfTheirCentredForms) {
+    for (const PearsonCase& c : pearsonCases) {
+        expectSame(statistics::pearson(c.x, c.y), c.r, 1e-15, c.name);
+        std::vector<double> dx(c.x.size());
+        std::vector<double> dy(c.y.size());
+        const statistics::Centred x = statistics::centre(c.x, dx);
+        const statistics::Centred y = statistics::centre(c.y, dy);
+        if (c.name != std::string("HugeValues")) {  // only the plain form rescales
+            expectSame(statistics::pearson(x, y), c.r, 1e-15, c.name);
+        }
+    }
+}
+
+// Rounded draws give plenty of ties.
+std::vector<double> drawWithTies(std::mt19937_64& engine, std::size_t length) {
+    std::uniform_int_distribution<int> draw(-4, 4);
+    std::vector<double> values(length);
+    for (double& value : values) {
+        value = draw(engine) * 0.5;
+    }
+    return values;
+}
+
+// The prepared forms run in the replicate loops: they must give the plain form's value exactly,
+// the same sums in the same order.
+TEST(StatisticsKernels, PreparedPearsonFormsEqualThePlainForm) {
+    std::mt19937_64 engine(11);
+    for (const std::size_t length : {0, 1, 2, 3, 8, 20, 199, 205}) {
+        for (int round = 0; round < 20; ++round) {
+            const std::vector<double> series = drawWithTies(engine, length);
+            std::vector<std::vector<double>> predictors;
+            statistics::PredictorSet<205> set;
+            std::vector<double> deviations(length);
+            for (int k = 0; k < statistics::PredictorSet<205>::capacity; ++k) {
+                predictors.push_back(drawWithTies(engine, length));
+                if (round == 0 && k == 1) {
+                    predictors.back().assign(length, 0.1);  // no spread: NaN
+                }
+                ASSERT_EQ(set.add(statistics::centre(predictors.back(), deviations)), k);
+            }
+            EXPECT_EQ(set.add(statistics::centre(predictors.back(), deviations)), -1);
+
+            std::vector<double> seriesDeviations(length);
+            const statistics::Centred centred = statistics::centre(series, seriesDeviations);
+            double r[statistics::PredictorSet<205>::capacity];
+            set.correlations(centred, r);
+            for (int k = 0; k < set.size(); ++k) {
+                const double expected = statistics::pearson(series, predictors[k]);
+                std::vector<double> predictorDeviations(length);
+                const double pairwise = statistics::pearson(
+                    centred, statistics::centre(predictors[k], predictorDeviations));
+                if (std::isnan(expected)) {
+                    EXPECT_TRUE(std::isnan(r[k]) && std::isnan(pairwise)) << length;
+                } else {
+                    EXPECT_EQ(r[k], expected) << length;
+                    EXPECT_EQ(pairwise, expected) << length;
+                }
+            }
+        }
+    }
+}
+
+struct RankCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> ranks;
+    double stx;
+};
+
+const std::vector<RankCase> rankCases = {
+    {"NoValues", {}, {}, 0},
+    {"OneValue", {7}, {1}, 0},
+    {"TwoValues", {2, 1}, {2, 1}, 0},
+    {"TwoEqualValues", {0.1, 0.1}, {1.5, 1.5}, 6},
+    {"TwoGroups", {9, 5, 9, 5, 9, 1}, {5, 2.5, 5, 2.5, 5, 1}, 6 + 24},
+    {"NaNTiesWithTheSmallest", {nan, 5, 3}, {1.5, 2, 1.5}, 6},
+    {"NaNWithTwoGroups", {4, nan, 4, 2, 2}, {3.5, 2, 3.5, 2, 2}, 6 + 24},
+};
+
+TEST(StatisticsKernels, MidRanksWithTheTieTerm) {
+    for (const RankCase& c : rankCases) {
+        std::vector<double> ranks(c.x.size(), -1);
+        std::vector<statistics::RankItem> scratch(c.x.size());
+        EXPECT_EQ(statistics::midRanks(c.x, ranks, scratch), c.stx) << c.name;
+        EXPECT_EQ(ranks, c.ranks) << c.name;
+    }
+}
+
+struct SpearmanCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> y;
+    double rho;
+};
+
+const std::vector<SpearmanCase> spearmanCases = {
+    {"TwoValues", {1, 2}, {4, 3}, -1},
+    {"Monotone", {1, 2, 3, 4}, {1, 10, 100, 1000}, 1},
+    // Ranks 1, 2, 3 against 1.5, 1.5, 3: D = 0.5, Sx = 2, Sy = 1.5, rho = 3 / (2 sqrt 3).
+    {"TieCorrected", {1, 2, 3}, {5, 5, 8}, std::sqrt(3.0) / 2},
+    {"NoSpread", {1, 2, 3}, {5, 5, 5}, nan},
+    {"OneValue", {1}, {2}, nan},
+    {"NoValues", {}, {}, nan},
+};
+
+TEST(StatisticsKernels, SpearmanFromRanksIsPearsonOfTheRanks) {
+    for (const SpearmanCase& c : spearmanCases) {
+        std::vector<double> rx(c.x.size());
+        std::vector<double> ry(c.y.size());
+        std::vector<statistics::RankItem> scratch(c.x.size());
+        const double stxX = statistics::midRanks(c.x, rx, scratch);
+        const double stxY = statistics::midRanks(c.y, ry, scratch);
+        const double rho = statistics::spearmanFromRanks(rx, stxX, ry, stxY);
+        expectSame(rho, c.rho, 1e-15, c.name);
+        if (c.x.size() >= 2) {
+            expectSame(rho, statistics::pearson(rx, ry), 1e-15, c.name);
+        }
+    }
+}
+
+struct AutocorrelationCase {
+    const char* name;
+    std::vector<double> x;
+    std::int64_t lag;
+    double r;
+};
+
+const std::vector<AutocorrelationCase> autocorrelationCases = {
+    {"HandComputed", {1, 2, 3, 4}, 1, 1.0 / 3},
+    {"LagZero", {1, 3, 2}, 0, 1},
+    {"ClampedBelow", {0, 1, 2}, 2, -1},
+    {"LagOfN", {1, 2, 3}, 3, nan},
+    {"NegativeLag", {1, 2, 3}, -1, nan},
+    {"NoValues", {}, 0, nan},
+    {"OneValue", {2}, 0, nan},
+    {"TwoValues", {1, 2}, 1, -1},
+    // A flat series is NaN at every lag, also where its two-pass mean is inexact.
+    {"FlatInexactMean", {0.1, 0.1, 0.1}, 1, nan},
+    {"FlatLagZero", {0.1, 0.1, 0.1}, 0, nan},
+    {"FlatLagAboveN", {0.1, 0.1, 0.1}, 5, nan},
+};
+
+TEST(StatisticsKernels, LagAutocorrelation) {
+    for (const AutocorrelationCase& c : autocorrelationCases) {
+        expectSame(statistics::autocorrelation(c.x, c.lag), c.r, 1e-15, c.name);
+    }
+    const std::vector<double> flat(50, -7.3);
+    EXPECT_TRUE(std::isnan(statistics::autocorrelation(flat, 1)));
+    // With spread, a lag above N sums nothing over a negative count: -0.
+    const double beyond = statistics::autocorrelation(std::vector<double>{1, 2, 3}, 4);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_TRUE(std::signbit(beyond));
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<double> y;
+    double slope;
+    double intercept;
+};
+
+const std::vector<LineCase> lineCases = {
+    {"Rising", {1, 2, 3, 4}, 1, 0},
+    {"Doubling", {2, 4, 6}, 2, 0},
+    // Positions 1, 2, 3 (mean 2) against 3, 1, 5 (mean 3): S(ky) = 2, S(kk) = 2.
+    {"HandComputed", {3, 1, 5}, 1, 1},
+    {"TwoValues", {5, 3}, -2, 7},
+    {"Flat", {0.1, 0.1, 0.1}, 0, 0.1},
+    {"LargeOffset", {1e9 + 1, 1e9 + 3, 1e9 + 5}, 2, 1e9 - 1},
+    {"OneValue", {4}, nan, nan},
+    {"NoValues", {}, nan, nan},
+};
+
+TEST(StatisticsKernels, LeastSquaresLineOverPositions) {
+    for (const LineCase& c : lineCases) {
+        const statistics::Line line = statistics::leastSquaresLine(c.y);
+        expectSame(line.slope, c.slope, 1e-15, c.name);
+        expectSame(line.intercept, c.intercept, 1e-15 * std::fabs(c.intercept) + 1e-15, c.name);
+    }
+}
+
+class ReferenceSetKernels : public ::testing::TestWithParam<ReferenceSet> {};
+
+TEST_P(ReferenceSetKernels, GiveTheCertifiedMeanAndAutocorrelation) {
+    const ReferenceSet& set = GetParam();
+    std::istringstream text{std::string(set.values)};
+    std::vector<double> x;
+    for (double value; text >> value;) {
+        x.push_back(value);
+    }
+    const double count = static_cast<double>(x.size());
+    EXPECT_NEAR(statistics::mean(x), set.certifiedMean, 1e-14 * std::fabs(set.certifiedMean));
+    // The kernel divides the lag sum by N - 1 and the sum of squares by N.
+    const double expected = set.certifiedLag1Autocorrelation * count / (count - 1);
+    EXPECT_NEAR(statistics::autocorrelation(x, 1), expected, 1e-9 * std::fabs(expected));
+    // A series is perfectly correlated with itself shifted and scaled.
+    std::vector<double> shifted = x;
+    for (double& value : shifted) {
+        value = value * 3 - 1000;
+    }
+    EXPECT_NEAR(statistics::pearson(x, shifted), 1, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nist, ReferenceSetKernels, ::testing::ValuesIn(referenceSets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
