@@ -1125,7 +1125,7 @@ TEST_F(SimtestDialog, AFlatSeriesWithAnInexactMeanGivesNaNEstimates) {
             dataGrid().setCell(row, GridModel::dvColumn, value);
         }
         simtest* dialog = opened();
-        waitForTimer(dialog);
+        fireTimer(dialog->Timer1);
         for (const char* name : {"EditField3", "EditField8", "EditField4"}) {
             EXPECT_EQ(field(dialog, name)->text(), "NaN") << value << " " << name;
         }
