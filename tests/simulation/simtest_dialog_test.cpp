@@ -442,13 +442,16 @@ TEST_F(SimtestDialog, BuildingRunsNoHandler) {
     EXPECT_TRUE(runs_recorder::calls().empty());
 }
 
+// Every control that takes the focus, in the order the Tab key visits them.
+const QStringList focusOrder = {
+    "EditField15", "PushButton1",  "PushButton2",  "EditField3",   "EditField14", "CheckBox1",
+    "CheckBox8",   "EditField9",   "EditField8",   "EditField6",   "EditField5",  "EditField7",
+    "EditField13", "EditField4",   "EditField11",  "EditField10",  "EditField12", "EditField2",
+    "EditField1",  "RadioButton2", "RadioButton1", "RadioButton4", "CheckBox5",   "CheckBox4",
+    "CheckBox6",   "CheckBox2",    "CheckBox3"};
+
 TEST_F(SimtestDialog, TabMovesThroughTheControlsInTheDesignOrder) {
-    const QStringList expected = {
-        "EditField15", "PushButton1",  "PushButton2",  "EditField3",   "EditField14", "CheckBox1",
-        "CheckBox8",   "EditField9",   "EditField8",   "EditField6",   "EditField5",  "EditField7",
-        "EditField13", "EditField4",   "EditField11",  "EditField10",  "EditField12", "EditField2",
-        "EditField1",  "RadioButton2", "RadioButton1", "RadioButton4", "CheckBox5",   "CheckBox4",
-        "CheckBox6",   "CheckBox2",    "CheckBox3"};
+    const QStringList& expected = focusOrder;
     simtest* dialog = simtest::instance();
     QWidget* start = field(dialog, "EditField15");
     QStringList order;
@@ -460,6 +463,25 @@ TEST_F(SimtestDialog, TabMovesThroughTheControlsInTheDesignOrder) {
         widget = widget->nextInFocusChain();
     } while (widget != start && order.size() <= expected.size());
     EXPECT_EQ(order, expected);
+}
+
+// Every radio button is reached, not only the one the toolkit would enter the group at.
+TEST_F(SimtestDialog, TabPressesVisitEveryControlAndComeBackToTheFirst) {
+    fillTwoPhases();
+    simtest* dialog = opened();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    field(dialog, "EditField15")->setFocus();
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 0; i < focusOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(),
+              (focusOrder + QStringList{"EditField15"}).join(' ').toStdString());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(box(dialog, "RadioButton1")->isChecked()) << "Tab chose no statistic";
 }
 
 // --- Keys ---
