@@ -2,20 +2,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <limits>
 
 #include "core/module1.h"
 #include "core/number_text.h"
+#include "shell/form_builder.h"
 #include "shell/key_filter.h"
-#include "shell/radio_group.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
@@ -52,16 +49,296 @@ void showEstimate(QLineEdit* field, const QString& estimate) {
     field->setCursorPosition(0);
 }
 
-// Sizes are in pixels, as the layout's positions are: a point-sized font grows with the screen's
-// dots per inch and would no longer fit its box.
-QFont sized(QFont font, int pixelSize, bool bold = false, bool italic = false) {
-    if (pixelSize > 0) {
-        font.setPixelSize(pixelSize);
-    }
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
+using Kind = ControlKind;
+
+// The window's controls in creation order, with their design values; `tab` is the place in the
+// focus order, which runs within each phase column from "Lag:" up to "N-Size".
+const FormControl controls[] = {
+    {.kind = Kind::Label,
+     .name = "StaticText15",
+     .text = "Use the controls in this window to build custom simulation models and to select the "
+             "tests you want to run. OR, leave the settings alone to run the default model(s) and "
+             "tests.",
+     .box = {17, 9, 340, 49},
+     .fontSize = 11,
+     .wrap = true},
+    {.kind = Kind::Button, .name = "PushButton1", .text = "OK", .box = {460, 9, 69, 20}, .tab = 1},
+    {.kind = Kind::Button,
+     .name = "PushButton2",
+     .text = "Cancel",
+     .box = {460, 37, 69, 20},
+     .tab = 2},
+    {.kind = Kind::GroupBox,
+     .name = "GroupBox5",
+     .text = "Simulation Model Characteristics",
+     .box = {10, 70, 407, 18},
+     .bold = true,
+     .italic = true},
+
+    {.kind = Kind::Label,
+     .name = "Label1",
+     .text = "PHASE-A",
+     .box = {29, 87, 64, 20},
+     .bold = true,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Label,
+     .name = "Label2",
+     .text = "PHASE-B",
+     .box = {190, 87, 64, 20},
+     .bold = true,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Label,
+     .name = "Label3",
+     .text = "ERRORS",
+     .box = {404, 87, 64, 20},
+     .bold = true,
+     .align = Qt::AlignRight},
+
+    // PHASE-A
+    {.kind = Kind::Label,
+     .name = "StaticText9",
+     .text = "N-Size",
+     .box = {13, 109, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField7",
+     .text = "0",
+     .box = {89, 109, 50, 18},
+     .fontSize = 11,
+     .tab = 11},
+    {.kind = Kind::Label,
+     .name = "StaticText7",
+     .text = "Intercept:",
+     .box = {13, 129, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField5",
+     .text = "0",
+     .box = {89, 132, 50, 18},
+     .fontSize = 11,
+     .tab = 10},
+    {.kind = Kind::Label,
+     .name = "StaticText8",
+     .text = "Slope:",
+     .box = {10, 149, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField6",
+     .text = "0",
+     .box = {89, 155, 50, 18},
+     .fontSize = 11,
+     .tab = 9},
+    {.kind = Kind::Label,
+     .name = "StaticText10",
+     .text = "Autocorr:",
+     .box = {13, 170, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField8",
+     .text = "0",
+     .box = {89, 178, 50, 18},
+     .fontSize = 11,
+     .tab = 8},
+    {.kind = Kind::Label,
+     .name = "StaticText11",
+     .text = "Lag:",
+     .box = {13, 194, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField9",
+     .text = "1",
+     .box = {89, 202, 50, 18},
+     .fontSize = 11,
+     .tab = 7},
+
+    // PHASE-B
+    {.kind = Kind::Label,
+     .name = "StaticText14",
+     .text = "N-Size",
+     .box = {177, 109, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField12",
+     .text = "0",
+     .box = {244, 110, 50, 18},
+     .fontSize = 11,
+     .tab = 16},
+    {.kind = Kind::Label,
+     .name = "StaticText12",
+     .text = "Intercept:",
+     .box = {177, 132, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField10",
+     .text = "0",
+     .box = {244, 133, 50, 18},
+     .fontSize = 11,
+     .tab = 15},
+    {.kind = Kind::Label,
+     .name = "StaticText13",
+     .text = "Slope:",
+     .box = {177, 153, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField11",
+     .text = "0",
+     .box = {244, 154, 50, 18},
+     .fontSize = 11,
+     .tab = 14},
+    {.kind = Kind::Label,
+     .name = "StaticText4",
+     .text = "Autocorr:",
+     .box = {177, 178, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField4",
+     .text = "0",
+     .box = {244, 179, 50, 18},
+     .fontSize = 11,
+     .tab = 13},
+    {.kind = Kind::Label,
+     .name = "StaticText5",
+     .text = "Lag:",
+     .box = {177, 199, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField13",
+     .text = "1",
+     .box = {244, 200, 50, 18},
+     .fontSize = 11,
+     .tab = 12},
+
+    // ERRORS
+    {.kind = Kind::Label,
+     .name = "StaticText1",
+     .text = "Mean:",
+     .box = {390, 112, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField1",
+     .text = "0",
+     .box = {457, 111, 40, 18},
+     .fontSize = 11,
+     .tab = 18},
+    {.kind = Kind::Label,
+     .name = "StaticText2",
+     .text = "StDev:",
+     .box = {390, 138, 64, 20},
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField2",
+     .text = "1",
+     .box = {457, 139, 40, 18},
+     .fontSize = 11,
+     .tab = 17},
+
+    // The overall AR estimate and its lag.
+    {.kind = Kind::Label,
+     .name = "StaticText3",
+     .text = "Overall AR Estimate:",
+     .box = {333, 178, 121, 20},
+     .fontSize = 11,
+     .italic = true,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField3",
+     .text = "0",
+     .box = {459, 179, 50, 18},
+     .fontSize = 11,
+     .tab = 3},
+    {.kind = Kind::Label,
+     .name = "StaticText6",
+     .text = "Lag:",
+     .box = {390, 201, 64, 20},
+     .fontSize = 11,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField14",
+     .text = "1",
+     .box = {459, 202, 50, 18},
+     .fontSize = 11,
+     .tab = 4},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox1",
+     .text = "Use indiv. phase AR estimates",
+     .box = {349, 228, 172, 20},
+     .tab = 5},
+
+    {.kind = Kind::Label,
+     .name = "Label4",
+     .text = "STATISTIC",
+     .box = {29, 233, 64, 20},
+     .bold = true,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Radio,
+     .name = "RadioButton4",
+     .text = "Partial Correlation",
+     .box = {29, 260, 124, 20},
+     .tab = 21},
+    {.kind = Kind::Radio,
+     .name = "RadioButton1",
+     .text = "Pearson R",
+     .box = {29, 280, 80, 20},
+     .checked = true,
+     .tab = 20},
+    {.kind = Kind::Radio,
+     .name = "RadioButton2",
+     .text = "Spearman Rho",
+     .box = {29, 300, 101, 20},
+     .tab = 19},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox8",
+     .text = "Test last data point",
+     .box = {169, 280, 121, 20},
+     .checked = true,
+     .tab = 6},
+    {.kind = Kind::Label,
+     .name = "StaticText17",
+     .text = "Number of simulations:",
+     .box = {317, 281, 130, 19},
+     .fontSize = 11,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Field,
+     .name = "EditField15",
+     .text = "5000",
+     .box = {452, 281, 57, 18},
+     .fontSize = 11,
+     .tab = 0},
+
+    {.kind = Kind::Label,
+     .name = "Label5",
+     .text = "TESTS AND OUTPUT OPTIONS",
+     .box = {29, 332, 205, 20},
+     .bold = true,
+     .align = Qt::AlignRight},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox3",
+     .text = "Test for level change",
+     .box = {36, 354, 151, 20},
+     .checked = true,
+     .tab = 26},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox2",
+     .text = "Test for slope change",
+     .box = {36, 376, 151, 20},
+     .checked = true,
+     .tab = 25},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox6",
+     .text = "Use PHASE vector",
+     .box = {193, 354, 135, 20},
+     .tab = 24},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox4",
+     .text = "Show significance table(s)",
+     .box = {193, 376, 155, 20},
+     .tab = 23},
+    {.kind = Kind::CheckBox,
+     .name = "CheckBox5",
+     .text = "Test all slope vectors",
+     .box = {353, 376, 156, 20},
+     .tab = 22},
+};
 
 }  // namespace
 
@@ -74,149 +351,39 @@ simtest::simtest() {
     setModal(true);
     setFixedSize(596, 430);
 
-    const QFont system = font();
-    const QFont times = sized(QFont("Times"), 12);
-
-    const auto label = [&](const char* name, const char* caption, QRect box, int pixelSize = 0,
-                           bool bold = false, bool italic = false) {
-        auto* control = new QLabel(caption, this);
-        control->setObjectName(name);
-        control->setFont(sized(system, pixelSize, bold, italic));
-        control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        control->setTextInteractionFlags(Qt::NoTextInteraction);
-        // A caption wider than its box in this system's font widens the box to the left, so it
-        // still ends where the layout ends it and shows whole.
-        const int width = control->fontMetrics().horizontalAdvance(caption);
-        if (width > box.width()) {
-            box.setLeft(box.left() - (width - box.width()));
-        }
-        control->setGeometry(box);
-        return control;
-    };
-    // Design text first; the key filter and any change handler are bound once all controls exist.
-    const auto field = [&](const char* name, QRect box, const char* designText) {
-        auto* control = new QLineEdit(designText, this);
-        control->setObjectName(name);
-        control->setGeometry(box);
-        control->setFont(sized(system, 11));
-        control->setMaxLength(std::numeric_limits<int>::max());
-        return control;
-    };
-    const auto button = [&](const char* name, const char* caption, QRect box) {
-        auto* control = new QPushButton(caption, this);
-        control->setObjectName(name);
-        control->setGeometry(box);
-        control->setFont(times);
-        // Neither is the default nor the cancel button: Return and Escape press neither.
-        control->setAutoDefault(false);
-        control->setDefault(false);
-        return control;
-    };
-    const auto checkBox = [&](const char* name, const char* caption, QRect box, bool checked) {
-        auto* control = new QCheckBox(caption, this);
-        control->setObjectName(name);
-        control->setGeometry(box);
-        control->setFont(times);
-        control->setChecked(checked);
-        return control;
-    };
-    const auto radioButton = [&](const char* name, const char* caption, QRect box, bool checked) {
-        auto* control = new QRadioButton(caption, this);
-        control->setObjectName(name);
-        control->setGeometry(box);
-        control->setFont(times);
-        control->setChecked(checked);
-        return control;
-    };
-
-    // The one label that wraps, left-aligned, over several lines.
-    StaticText15 = new QLabel(
-        "Use the controls in this window to build custom simulation models and to select the "
-        "tests you want to run. OR, leave the settings alone to run the default model(s) and "
-        "tests.",
-        this);
-    StaticText15->setObjectName("StaticText15");
-    StaticText15->setGeometry(17, 9, 340, 49);
-    StaticText15->setFont(sized(system, 11));
-    StaticText15->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText15->setWordWrap(true);
-    StaticText15->setTextInteractionFlags(Qt::NoTextInteraction);
-    PushButton1 = button("PushButton1", "OK", {460, 9, 69, 20});
-    PushButton2 = button("PushButton2", "Cancel", {460, 37, 69, 20});
-    GroupBox5 = new QGroupBox("Simulation Model Characteristics", this);
-    GroupBox5->setObjectName("GroupBox5");
-    GroupBox5->setGeometry(10, 70, 407, 18);
-    GroupBox5->setFont(sized(times, 0, true, true));
-
-    Label1 = label("Label1", "PHASE-A", {29, 87, 64, 20}, 0, true);
-    Label2 = label("Label2", "PHASE-B", {190, 87, 64, 20}, 0, true);
-    Label3 = label("Label3", "ERRORS", {404, 87, 64, 20}, 0, true);
-
-    StaticText9 = label("StaticText9", "N-Size", {13, 109, 64, 20});
-    EditField7 = field("EditField7", {89, 109, 50, 18}, "0");
-    StaticText7 = label("StaticText7", "Intercept:", {13, 129, 64, 20});
-    EditField5 = field("EditField5", {89, 132, 50, 18}, "0");
-    StaticText8 = label("StaticText8", "Slope:", {10, 149, 64, 20});
-    EditField6 = field("EditField6", {89, 155, 50, 18}, "0");
-    StaticText10 = label("StaticText10", "Autocorr:", {13, 170, 64, 20});
-    EditField8 = field("EditField8", {89, 178, 50, 18}, "0");
-    StaticText11 = label("StaticText11", "Lag:", {13, 194, 64, 20});
-    EditField9 = field("EditField9", {89, 202, 50, 18}, "1");
-
-    StaticText14 = label("StaticText14", "N-Size", {177, 109, 64, 20});
-    EditField12 = field("EditField12", {244, 110, 50, 18}, "0");
-    StaticText12 = label("StaticText12", "Intercept:", {177, 132, 64, 20});
-    EditField10 = field("EditField10", {244, 133, 50, 18}, "0");
-    StaticText13 = label("StaticText13", "Slope:", {177, 153, 64, 20});
-    EditField11 = field("EditField11", {244, 154, 50, 18}, "0");
-    StaticText4 = label("StaticText4", "Autocorr:", {177, 178, 64, 20});
-    EditField4 = field("EditField4", {244, 179, 50, 18}, "0");
-    StaticText5 = label("StaticText5", "Lag:", {177, 199, 64, 20});
-    EditField13 = field("EditField13", {244, 200, 50, 18}, "1");
-
-    StaticText1 = label("StaticText1", "Mean:", {390, 112, 64, 20});
-    EditField1 = field("EditField1", {457, 111, 40, 18}, "0");
-    StaticText2 = label("StaticText2", "StDev:", {390, 138, 64, 20});
-    EditField2 = field("EditField2", {457, 139, 40, 18}, "1");
-
-    StaticText3 =
-        label("StaticText3", "Overall AR Estimate:", {333, 178, 121, 20}, 11, false, true);
-    EditField3 = field("EditField3", {459, 179, 50, 18}, "0");
-    StaticText6 = label("StaticText6", "Lag:", {390, 201, 64, 20}, 11);
-    EditField14 = field("EditField14", {459, 202, 50, 18}, "1");
-    CheckBox1 = checkBox("CheckBox1", "Use indiv. phase AR estimates", {349, 228, 172, 20}, false);
-
-    Label4 = label("Label4", "STATISTIC", {29, 233, 64, 20}, 0, true);
-    RadioButton4 = radioButton("RadioButton4", "Partial Correlation", {29, 260, 124, 20}, false);
-    RadioButton1 = radioButton("RadioButton1", "Pearson R", {29, 280, 80, 20}, true);
-    RadioButton2 = radioButton("RadioButton2", "Spearman Rho", {29, 300, 101, 20}, false);
-    // One statistic at a time, and each of the three its own Tab stop.
-    new RadioGroup(this, {RadioButton4, RadioButton1, RadioButton2});
-    CheckBox8 = checkBox("CheckBox8", "Test last data point", {169, 280, 121, 20}, true);
-    StaticText17 = label("StaticText17", "Number of simulations:", {317, 281, 130, 19}, 11);
-    EditField15 = field("EditField15", {452, 281, 57, 18}, "5000");
-
-    Label5 = label("Label5", "TESTS AND OUTPUT OPTIONS", {29, 332, 205, 20}, 0, true);
-    CheckBox3 = checkBox("CheckBox3", "Test for level change", {36, 354, 151, 20}, true);
-    CheckBox2 = checkBox("CheckBox2", "Test for slope change", {36, 376, 151, 20}, true);
-    CheckBox6 = checkBox("CheckBox6", "Use PHASE vector", {193, 354, 135, 20}, false);
-    CheckBox4 = checkBox("CheckBox4", "Show significance table(s)", {193, 376, 155, 20}, false);
-    CheckBox5 = checkBox("CheckBox5", "Test all slope vectors", {353, 376, 156, 20}, false);
+    const Form form = buildForm(this, controls);
+    PushButton1 = form.get<QPushButton>("PushButton1");
+    PushButton2 = form.get<QPushButton>("PushButton2");
+    EditField7 = form.get<QLineEdit>("EditField7");
+    EditField5 = form.get<QLineEdit>("EditField5");
+    EditField6 = form.get<QLineEdit>("EditField6");
+    EditField8 = form.get<QLineEdit>("EditField8");
+    EditField9 = form.get<QLineEdit>("EditField9");
+    EditField12 = form.get<QLineEdit>("EditField12");
+    EditField10 = form.get<QLineEdit>("EditField10");
+    EditField11 = form.get<QLineEdit>("EditField11");
+    EditField4 = form.get<QLineEdit>("EditField4");
+    EditField13 = form.get<QLineEdit>("EditField13");
+    EditField1 = form.get<QLineEdit>("EditField1");
+    EditField2 = form.get<QLineEdit>("EditField2");
+    EditField3 = form.get<QLineEdit>("EditField3");
+    EditField14 = form.get<QLineEdit>("EditField14");
+    CheckBox1 = form.get<QCheckBox>("CheckBox1");
+    RadioButton4 = form.get<QRadioButton>("RadioButton4");
+    RadioButton1 = form.get<QRadioButton>("RadioButton1");
+    RadioButton2 = form.get<QRadioButton>("RadioButton2");
+    CheckBox8 = form.get<QCheckBox>("CheckBox8");
+    EditField15 = form.get<QLineEdit>("EditField15");
+    CheckBox3 = form.get<QCheckBox>("CheckBox3");
+    CheckBox2 = form.get<QCheckBox>("CheckBox2");
+    CheckBox6 = form.get<QCheckBox>("CheckBox6");
+    CheckBox4 = form.get<QCheckBox>("CheckBox4");
+    CheckBox5 = form.get<QCheckBox>("CheckBox5");
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
     Timer1->setInterval(250);
-
-    QWidget* const focusOrder[] = {
-        EditField15,  PushButton1, PushButton2, EditField3, EditField14, CheckBox1,    CheckBox8,
-        EditField9,   EditField8,  EditField6,  EditField5, EditField7,  EditField13,  EditField4,
-        EditField11,  EditField10, EditField12, EditField2, EditField1,  RadioButton2, RadioButton1,
-        RadioButton4, CheckBox5,   CheckBox4,   CheckBox6,  CheckBox2,   CheckBox3,
-    };
-    for (std::size_t i = 1; i < std::size(focusOrder); ++i) {
-        setTabOrder(focusOrder[i - 1], focusOrder[i]);
-    }
 
     // Handlers are bound only now, so no design value above ran one. The change signals fire on
     // the program's own changes too, and never when the text or state stays the same.

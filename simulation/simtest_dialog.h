@@ -7,8 +7,6 @@
 #include <QPointer>
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,62 +24,41 @@ class simtest : public QDialog {
     // The open dialog, or nullptr; builds nothing.
     static simtest* existing();
 
-    QLabel* StaticText15;
+    // The controls that the handlers use; the labels and the group box are reached by name.
     QPushButton* PushButton1;  // "OK"
     QPushButton* PushButton2;  // "Cancel"
-    QGroupBox* GroupBox5;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
 
     // PHASE-A: "N-Size", "Intercept:", "Slope:", "Autocorr:", "Lag:".
-    QLabel* StaticText9;
     QLineEdit* EditField7;
-    QLabel* StaticText7;
     QLineEdit* EditField5;
-    QLabel* StaticText8;
     QLineEdit* EditField6;
-    QLabel* StaticText10;
     QLineEdit* EditField8;
-    QLabel* StaticText11;
     QLineEdit* EditField9;
 
     // PHASE-B, likewise.
-    QLabel* StaticText14;
     QLineEdit* EditField12;
-    QLabel* StaticText12;
     QLineEdit* EditField10;
-    QLabel* StaticText13;
     QLineEdit* EditField11;
-    QLabel* StaticText4;
     QLineEdit* EditField4;
-    QLabel* StaticText5;
     QLineEdit* EditField13;
 
     // ERRORS: "Mean:", "StDev:".
-    QLabel* StaticText1;
     QLineEdit* EditField1;
-    QLabel* StaticText2;
     QLineEdit* EditField2;
 
     // "Overall AR Estimate:" with its lag, and "Use indiv. phase AR estimates".
-    QLabel* StaticText3;
     QLineEdit* EditField3;
-    QLabel* StaticText6;
     QLineEdit* EditField14;
     QCheckBox* CheckBox1;
 
     // STATISTIC.
-    QLabel* Label4;
     QRadioButton* RadioButton4;  // "Partial Correlation"
     QRadioButton* RadioButton1;  // "Pearson R"
     QRadioButton* RadioButton2;  // "Spearman Rho"
     QCheckBox* CheckBox8;        // "Test last data point"
-    QLabel* StaticText17;
-    QLineEdit* EditField15;  // "Number of simulations:"
+    QLineEdit* EditField15;      // "Number of simulations:"
 
     // TESTS AND OUTPUT OPTIONS.
-    QLabel* Label5;
     QCheckBox* CheckBox3;  // "Test for level change"
     QCheckBox* CheckBox2;  // "Test for slope change"
     QCheckBox* CheckBox6;  // "Use PHASE vector"

@@ -459,15 +459,18 @@ TEST_F(SimtestDialog, BuildingRunsNoHandler) {
     EXPECT_TRUE(runs_recorder::calls().empty());
 }
 
+// Every control that takes the focus, in the order the Tab key visits them.
+const QStringList focusOrder = {
+    "EditField15", "PushButton1",  "PushButton2",  "EditField3",   "EditField14", "CheckBox1",
+    "CheckBox8",   "EditField9",   "EditField8",   "EditField6",   "EditField5",  "EditField7",
+    "EditField13", "EditField4",   "EditField11",  "EditField10",  "EditField12", "EditField2",
+    "EditField1",  "RadioButton2", "RadioButton1", "RadioButton4", "CheckBox5",   "CheckBox4",
+    "CheckBox6",   "CheckBox2",    "CheckBox3"};
+
 // Real key presses, because Qt's own handling lets Tab into a group of radio buttons at one button
 // only: every statistic button has its stop, forward and backward, around the whole dialog.
 TEST_F(SimtestDialog, TabAndShiftTabVisitEveryControlInTheDesignOrder) {
-    const QStringList order = {
-        "EditField15", "PushButton1",  "PushButton2",  "EditField3",   "EditField14", "CheckBox1",
-        "CheckBox8",   "EditField9",   "EditField8",   "EditField6",   "EditField5",  "EditField7",
-        "EditField13", "EditField4",   "EditField11",  "EditField10",  "EditField12", "EditField2",
-        "EditField1",  "RadioButton2", "RadioButton1", "RadioButton4", "CheckBox5",   "CheckBox4",
-        "CheckBox6",   "CheckBox2",    "CheckBox3"};
+    const QStringList& order = focusOrder;
     simtest* dialog = simtest::instance();
     showActive(dialog);
     field(dialog, "EditField15")->setFocus();

@@ -1,0 +1,83 @@
+#pragma once
+// Windows built from a table of their controls. Each row gives one control with all its design
+// values; buildForm creates the rows in table order as direct children of the window, so a window
+// binds its handlers only afterwards and no handler runs while it is built.
+//
+// Faces follow the kind: push buttons, check boxes, radio buttons, group boxes and popups use
+// "Times" at 12; labels and fields use the window's font at its own size. Sizes are in pixels, as
+// the boxes are: a point-sized font grows with the screen's dots per inch and would no longer fit
+// its box.
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <span>
+
+enum class ControlKind {
+    Label,      // QLabel: one line unless it wraps; never selectable
+    Field,      // QLineEdit: one line, no length limit
+    Button,     // QPushButton: neither auto-default nor, unless asked, the default button
+    CheckBox,   // QCheckBox
+    Radio,      // QRadioButton: the window's radio buttons form one exclusive group
+    GroupBox,   // QGroupBox: a captioned frame holding no control, beneath every control
+    Canvas,     // QWidget that takes no focus; its window paints it and handles its clicks
+    ScrollBar,  // QScrollBar, horizontal, takes focus, reports its value when the drag ends
+    Popup,      // QComboBox with its design rows, the first one chosen
+};
+
+// A scroll bar's design.
+struct ScrollSetting {
+    int value = 0;
+    int minimum = 0;
+    int maximum = 0;
+    int lineStep = 1;
+    int pageStep = 10;
+};
+
+struct FormControl {
+    ControlKind kind;
+    const char* name;
+    // The caption; a field's design text; a popup's design rows, one a line.
+    const char* text = "";
+    QRect box;
+    // In pixels; 0 is the kind's own: 12 for "Times", the window font's size otherwise.
+    int fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+    // A label's; none keeps the toolkit's (left, centred vertically).
+    Qt::Alignment align = {};
+    // A label over several lines, from the top of its box.
+    bool wrap = false;
+    // A field's frame.
+    bool border = true;
+    // The window edges the control keeps its distance to when the window is resized; locked to
+    // both edges of a direction, it stretches.
+    Qt::Edges locks = {};
+    // A check box checked, a radio button selected.
+    bool checked = false;
+    // The push button that Return presses in a dialog.
+    bool defaultButton = false;
+    // Place in the focus order; the controls that have one are chained in ascending order, the
+    // others keep their place in creation order.
+    int tab = -1;
+    ScrollSetting scroll = {};
+};
+
+// The controls of a built window, by name.
+class Form {
+  public:
+    // The control of that name as its kind; nullptr when there is none.
+    template <class Control>
+    Control* get(const QString& name) const {
+        return qobject_cast<Control*>(controls_.value(name));
+    }
+
+  private:
+    friend Form buildForm(QWidget* window, std::span<const FormControl> controls);
+    QHash<QString, QWidget*> controls_;
+};
+
+// Builds the table's controls on `window`, whose size must already be its design size: locked
+// controls keep their distances from that size's edges whenever the window is resized.
+Form buildForm(QWidget* window, std::span<const FormControl> controls);

@@ -1,0 +1,304 @@
+#include "shell/form_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using Kind = ControlKind;
+
+const char* const wideCaption = "A caption far wider than its box";
+
+// A window of each kind of control, with a focus order unlike the creation order and the radio
+// buttons' order reversed in it.
+const FormControl table[] = {
+    {.kind = Kind::Label,
+     .name = "Caption",
+     .text = wideCaption,
+     .box = {60, 10, 40, 20},
+     .fontSize = 11,
+     .align = Qt::AlignRight},
+    {.kind = Kind::Label, .name = "Note", .text = wideCaption, .box = {120, 40, 40, 20}},
+    {.kind = Kind::Label,
+     .name = "Heading",
+     .text = "A heading that wraps over the lines of its box",
+     .box = {10, 40, 60, 50},
+     .bold = true,
+     .wrap = true},
+    {.kind = Kind::Field, .name = "Count", .text = "5000", .box = {110, 10, 50, 18}, .tab = 4},
+    {.kind = Kind::Button,
+     .name = "Ok",
+     .text = "OK",
+     .box = {220, 10, 69, 20},
+     .locks = Qt::TopEdge | Qt::RightEdge,
+     .defaultButton = true,
+     .tab = 0},
+    {.kind = Kind::Button, .name = "Cancel", .text = "Cancel", .box = {220, 34, 69, 20}},
+    {.kind = Kind::CheckBox,
+     .name = "Show",
+     .text = "Show",
+     .box = {170, 60, 80, 20},
+     .bold = true,
+     .checked = true,
+     .tab = 5},
+    {.kind = Kind::Radio, .name = "First", .text = "First", .box = {20, 100, 90, 20}, .tab = 3},
+    {.kind = Kind::Radio,
+     .name = "Second",
+     .text = "Second",
+     .box = {20, 120, 90, 20},
+     .checked = true,
+     .tab = 2},
+    {.kind = Kind::Radio, .name = "Third", .text = "Third", .box = {20, 140, 90, 20}, .tab = 1},
+    {.kind = Kind::GroupBox,
+     .name = "Frame",
+     .text = "Options",
+     .box = {10, 90, 120, 75},
+     .bold = true,
+     .italic = true},
+    {.kind = Kind::Canvas,
+     .name = "Canvas",
+     .box = {0, 170, 300, 30},
+     .locks = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge},
+    {.kind = Kind::ScrollBar,
+     .name = "Offset",
+     .box = {140, 120, 80, 10},
+     .tab = 6,
+     .scroll = {.value = 3, .minimum = -100, .maximum = 100, .lineStep = 1, .pageStep = 20}},
+    {.kind = Kind::Popup, .name = "Sizes", .text = "14\n1\n2", .box = {140, 140, 51, 20}, .tab = 7},
+};
+
+class FormBuilder : public testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(300, 200);
+        form_ = buildForm(window_.get(), table);
+    }
+    void showActive() {
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+    template <class Control>
+    Control* get(const char* name) {
+        auto* control = form_.get<Control>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    std::unique_ptr<QWidget> window_;
+    Form form_;
+};
+
+TEST_F(FormBuilder, BuildsEachRowAsItsKindWithItsDesign) {
+    int widgets = 0;
+    for (QObject* child : window_->children()) {
+        widgets += child->isWidgetType() ? 1 : 0;
+    }
+    EXPECT_EQ(widgets, static_cast<int>(std::size(table)));
+    for (const FormControl& c : table) {
+        SCOPED_TRACE(c.name);
+        auto* control = window_->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(form_.get<QWidget>(c.name), control);
+    }
+    EXPECT_EQ(form_.get<QLineEdit>("Ok"), nullptr) << "a control is looked up as its kind";
+    EXPECT_EQ(form_.get<QWidget>("Nothing"), nullptr);
+
+    const QFont system = window_->font();
+    auto* caption = get<QLabel>("Caption");
+    EXPECT_EQ(caption->text(), wideCaption);
+    EXPECT_EQ(caption->font().family(), system.family());
+    EXPECT_EQ(caption->font().pixelSize(), 11);
+    EXPECT_EQ(caption->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(caption->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(caption->wordWrap());
+    // Too wide a caption widens its box away from the side it is aligned to.
+    const int captionWidth = caption->fontMetrics().horizontalAdvance(wideCaption);
+    ASSERT_GT(captionWidth, 40);
+    EXPECT_EQ(caption->geometry(), QRect(100 - captionWidth, 10, captionWidth, 20));
+    auto* note = get<QLabel>("Note");
+    EXPECT_EQ(note->font().family(), system.family());
+    EXPECT_EQ(note->font().pointSizeF(), system.pointSizeF());
+    EXPECT_EQ(note->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(note->geometry(),
+              QRect(120, 40, note->fontMetrics().horizontalAdvance(wideCaption), 20));
+    auto* heading = get<QLabel>("Heading");
+    EXPECT_TRUE(heading->wordWrap());
+    EXPECT_EQ(heading->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(heading->geometry(), QRect(10, 40, 60, 50));
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_EQ(heading->font().pointSizeF(), system.pointSizeF());
+
+    auto* count = get<QLineEdit>("Count");
+    EXPECT_EQ(count->text(), "5000");
+    EXPECT_TRUE(count->hasFrame());
+    EXPECT_EQ(count->maxLength(), std::numeric_limits<int>::max());
+    EXPECT_EQ(count->font().family(), system.family());
+    EXPECT_EQ(count->geometry(), QRect(110, 10, 50, 18));
+
+    auto* ok = get<QPushButton>("Ok");
+    auto* cancel = get<QPushButton>("Cancel");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+    EXPECT_FALSE(ok->autoDefault());
+    EXPECT_FALSE(cancel->autoDefault());
+    EXPECT_EQ(cancel->text(), "Cancel");
+
+    auto* show = get<QCheckBox>("Show");
+    EXPECT_TRUE(show->isChecked());
+    EXPECT_TRUE(show->font().bold());
+    EXPECT_FALSE(get<QRadioButton>("First")->isChecked());
+    EXPECT_TRUE(get<QRadioButton>("Second")->isChecked());
+    EXPECT_FALSE(get<QRadioButton>("Third")->isChecked());
+
+    // Times at 12 pixels for every kind with a caption of its own.
+    for (const char* name : {"Ok", "Cancel", "Show", "First", "Frame", "Sizes"}) {
+        const QFont font = get<QWidget>(name)->font();
+        EXPECT_EQ(font.family(), "Times") << name;
+        EXPECT_EQ(font.pixelSize(), 12) << name;
+        EXPECT_FALSE(font.underline()) << name;
+    }
+    auto* frame = get<QGroupBox>("Frame");
+    EXPECT_EQ(frame->title(), "Options");
+    EXPECT_TRUE(frame->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(frame->font().bold() && frame->font().italic());
+    // The frame lies beneath the buttons it frames, so they take their own clicks.
+    for (const char* name : {"First", "Second", "Third"}) {
+        QWidget* radio = get<QWidget>(name);
+        EXPECT_EQ(window_->childAt(radio->geometry().center()), radio) << name;
+    }
+
+    EXPECT_EQ(get<QWidget>("Canvas")->focusPolicy(), Qt::NoFocus);
+    auto* offset = get<QScrollBar>("Offset");
+    EXPECT_EQ(offset->orientation(), Qt::Horizontal);
+    EXPECT_EQ(offset->value(), 3);
+    EXPECT_EQ(offset->minimum(), -100);
+    EXPECT_EQ(offset->maximum(), 100);
+    EXPECT_EQ(offset->singleStep(), 1);
+    EXPECT_EQ(offset->pageStep(), 20);
+    EXPECT_FALSE(offset->hasTracking());
+    EXPECT_EQ(offset->geometry(), QRect(140, 120, 80, 10));
+    auto* sizes = get<QComboBox>("Sizes");
+    ASSERT_EQ(sizes->count(), 3);
+    EXPECT_EQ(sizes->itemText(0), "14");
+    EXPECT_EQ(sizes->itemText(2), "2");
+    EXPECT_EQ(sizes->currentIndex(), 0);
+}
+
+TEST_F(FormBuilder, TabPressesVisitEveryControlInTheTabOrderAndBack) {
+    showActive();
+    get<QWidget>("Ok")->setFocus();
+    const QStringList cycle = {"Ok",   "Third",  "Second", "First", "Count",
+                               "Show", "Offset", "Sizes",  "Cancel"};
+    // Twice round: once a radio button has had the focus, the others stay within reach.
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < 2 * cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(), (cycle + cycle).join(' ').toStdString());
+
+    QStringList back;
+    for (int i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        back << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(back.join(' ').toStdString(), "Sizes Offset Show Count First Second Third Ok Cancel");
+}
+
+TEST_F(FormBuilder, RadioButtonsExcludeEachOther) {
+    auto* first = get<QRadioButton>("First");
+    auto* second = get<QRadioButton>("Second");
+    auto* third = get<QRadioButton>("Third");
+    QSignalSpy firstToggled(first, &QAbstractButton::toggled);
+    first->click();
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_FALSE(second->isChecked());
+    EXPECT_FALSE(third->isChecked());
+    // The selected button stays selected when clicked again, and reports no change.
+    first->click();
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_EQ(firstToggled.count(), 1);
+    third->setChecked(true);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_FALSE(second->isChecked());
+
+    // The arrow keys move within the group and select as they go.
+    showActive();
+    third->setFocus();
+    QTest::keyClick(third, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_FALSE(third->isChecked());
+}
+
+struct ResizeCase {
+    const char* what;
+    QSize size;
+    QRect ok;      // top and right
+    QRect canvas;  // all four edges
+};
+
+TEST_F(FormBuilder, LockedControlsKeepTheirDistancesToTheirEdges) {
+    const ResizeCase cases[] = {
+        {"larger", {400, 260}, {320, 10, 69, 20}, {0, 170, 400, 90}},
+        {"smaller than the canvas", {250, 120}, {170, 10, 69, 20}, {0, 170, 250, 0}},
+        {"back to the design", {300, 200}, {220, 10, 69, 20}, {0, 170, 300, 30}},
+    };
+    showActive();
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_->resize(c.size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == c.size; }));
+        EXPECT_EQ(get<QWidget>("Ok")->geometry(), c.ok);
+        EXPECT_EQ(get<QWidget>("Canvas")->geometry(), c.canvas);
+        // Unlocked controls stay where they were built.
+        EXPECT_EQ(get<QWidget>("Cancel")->geometry(), QRect(220, 34, 69, 20));
+        EXPECT_EQ(get<QWidget>("Count")->geometry(), QRect(110, 10, 50, 18));
+    }
+}
+
+// Locked to one edge of a direction, a control follows that edge; to both, it stretches.
+TEST(FormBuilderLocks, EachEdgeCombination) {
+    const QRect box(50, 40, 30, 20);
+    const struct {
+        Qt::Edges locks;
+        QRect expected;  // after growing the window by 100 across and 60 down
+    } cases[] = {
+        {{}, box},
+        {Qt::LeftEdge | Qt::TopEdge, box},
+        {Qt::RightEdge, box.translated(100, 0)},
+        {Qt::BottomEdge, box.translated(0, 60)},
+        {Qt::LeftEdge | Qt::RightEdge, {50, 40, 130, 20}},
+        {Qt::TopEdge | Qt::BottomEdge, {50, 40, 30, 80}},
+        {Qt::RightEdge | Qt::BottomEdge, box.translated(100, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locks.toInt());
+        QWidget window;
+        window.resize(200, 100);
+        const FormControl control[] = {
+            {.kind = Kind::Canvas, .name = "Canvas", .box = box, .locks = c.locks}};
+        const Form form = buildForm(&window, control);
+        window.show();
+        window.resize(300, 160);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(300, 160); }));
+        EXPECT_EQ(form.get<QWidget>("Canvas")->geometry(), c.expected);
+    }
+}
+
+}  // namespace
