@@ -3,6 +3,7 @@
 // knowing about windows. The windows attach the progress window and the Control-key poll.
 
 #include <cstdint>
+#include <string_view>
 
 // When the progress counter shows a new count.
 enum class UpdateRule {
@@ -22,6 +23,10 @@ class RunProgress {
     // Called once per iteration i = 1..total; false means the user cancelled and the loop must
     // return at once without a report.
     virtual bool iteration(std::int64_t i) = 0;
+    // Between iterations, after work that counts none (a sort): the same cancel, no count.
+    virtual bool check() { return true; }
+    // The activity the progress window names from now on.
+    virtual void activity(std::string_view) {}
 };
 
 // Never cancels and shows nothing: for tests and benchmarks of the engine alone.

@@ -86,8 +86,25 @@ bool RunHelper::iteration(std::int64_t i) {
     return poll(i);
 }
 
-bool RunHelper::poll(std::int64_t i) {
-    const std::int64_t count = shownCount(rule_, i, total_);
+bool RunHelper::check() {
+    if (cancelled_) {
+        return false;
+    }
+    if (nowNanoseconds() < nextPoll_) {
+        return true;
+    }
+    return poll(std::nullopt);
+}
+
+void RunHelper::activity(std::string_view text) {
+    if (window_) {
+        window_->main->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        window_->main->repaint();
+    }
+}
+
+bool RunHelper::poll(std::optional<std::int64_t> i) {
+    const std::int64_t count = i ? shownCount(rule_, *i, total_) : shown_;
     if (count != shown_ && window_) {
         shown_ = count;
         window_->prognum->setText(QString::fromStdString(str(count)));

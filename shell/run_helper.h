@@ -8,6 +8,8 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/run_progress.h"
 
@@ -28,6 +30,10 @@ class RunHelper final : public RunProgress {
     RunHelper& operator=(const RunHelper&) = delete;
 
     bool iteration(std::int64_t i) override;
+    // The poll of an iteration, throttled alike, that shows no new count.
+    bool check() override;
+    // Shown in prog.main and repainted at once.
+    void activity(std::string_view text) override;
     // Closes prog, as at the end of a run.
     void close();
 
@@ -36,7 +42,8 @@ class RunHelper final : public RunProgress {
     static std::chrono::nanoseconds pollInterval();
 
   private:
-    bool poll(std::int64_t i);
+    // Polls; with a count, shows what the rule shows for it first.
+    bool poll(std::optional<std::int64_t> i);
 
     QPointer<prog> window_;
     std::int64_t total_;

@@ -185,6 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"AtTheLastWithTheDefaultInterval", UpdateRule::EveryHundredth, 50, 50, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Work between iterations: the activity shows at once, check() polls the key like an iteration
+// without moving the counter, and a held key cancels the run from there.
+TEST_F(RunHelperTest, ActivityAndCheckBetweenIterations) {
+    int polls = 0;
+    bool held = false;
+    seams::setControlKeyOverride([&] {
+        ++polls;
+        return held;
+    });
+    RunHelper run("Running Bootstrapped Means", 50, UpdateRule::EveryTenth);
+    prog* window = prog::existing();
+    ASSERT_NE(window, nullptr);
+    PaintWatch watch;
+    window->main->installEventFilter(&watch);
+    ASSERT_TRUE(run.iteration(10));
+    watch.painted.clear();  // the first paint of the window, in the iteration's yield
+
+    run.activity("Sorting Data");
+    EXPECT_EQ(watch.painted, QStringList{"Sorting Data"});
+    const int pollsBefore = polls;
+    EXPECT_TRUE(run.check());
+    EXPECT_EQ(polls, pollsBefore + 1);
+    EXPECT_EQ(window->prognum->text(), "10");
+
+    held = true;
+    EXPECT_FALSE(run.check());
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_FALSE(run.iteration(11)) << "a cancelled run stays cancelled";
+}
+
 TEST_F(RunHelperTest, GuardKeepsTheDialogInertWhileItsRunIsInProgress) {
     QDialog dialog;
     dialog.show();
