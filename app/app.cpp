@@ -6,6 +6,7 @@
 
 #include "app/data_commands.h"
 #include "app/menu.h"
+#include "bootstrap/descripts_dialog.h"
 #include "core/module1.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
@@ -95,6 +96,7 @@ void App::Event_EnableMenuItems() {
 }
 
 bool App::AnalysesDescriptives_Action() {
+    descripts::showModal();
     return false;
 }
 

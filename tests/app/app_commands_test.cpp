@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bootstrap/descriptives.h"
+#include "bootstrap/descripts_dialog.h"
 #include "core/grid_model.h"
+#include "core/random.h"
 #include "frame_fixture.h"
 #include "shell/stats.h"
 #include "simulation/simtest_dialog.h"
@@ -114,4 +117,35 @@ TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
     EXPECT_TRUE(report.contains("Number of simulations = 50"));
     EXPECT_TRUE(report.contains("Phase-A N-size = 5"));
     EXPECT_FALSE(Module1::outputsaved);
+}
+
+TEST_F(AppCommands, DescriptivesRunsFromTheMenuAndAppendsTheEnginesReport) {
+    startFrame();
+    const char* values[] = {"2", "4", "3", "5", "9", "8", "10", "12", "11"};
+    for (int r = 1; r <= 9; ++r) {
+        dataGrid().setCell(r, 1, values[r - 1]);
+        dataGrid().setCell(r, 2, r <= 4 ? "0" : "1");
+    }
+    Module1::outputsaved = true;
+    bool pressedOk = false;
+    QTimer::singleShot(0, [&] {
+        descripts* dialog = descripts::existing();
+        ASSERT_NE(dialog, nullptr);
+        dialog->EditField1->setText("300");
+        seedRandom(8);
+        dialog->PushButton1->click();
+        pressedOk = true;
+    });
+    App::instance()->menuItemChosen("AnalysesDescriptives");
+    EXPECT_TRUE(pressedOk);
+    EXPECT_EQ(descripts::existing(), nullptr);
+    ASSERT_NE(stats::existing(), nullptr);
+
+    bootstrap::DescriptivesOptions options;
+    options.resamples = 300;
+    seedRandom(8);
+    NoProgress quiet;
+    const std::string report = bootstrap::runDescriptives(options, quiet).report;
+    EXPECT_EQ(stats::existing()->out->toPlainText(),
+              QString::fromStdString(report).replace("\r\n", "\n"));
 }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/menu.h"
@@ -138,6 +139,14 @@ TEST_F(StartUp, ClosingTheDataWindowRunsQuit) {
 TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     startFrame();
     QSignalSpy quit(App::instance(), &App::quitRequested);
+    // A dialog that a command shows modally is cancelled as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
+        }
+    });
+    closer.start(0);
     for (const QString& item : commandItems) {
         EXPECT_EQ(App::instance()->menuItemChosen(item), item == "FileQuit") << item.toStdString();
     }
