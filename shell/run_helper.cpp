@@ -101,6 +101,7 @@ void RunHelper::activity(std::string_view text) {
         window_->main->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         window_->main->repaint();
     }
+    clearUpperVectorState();
 }
 
 bool RunHelper::poll(std::optional<std::int64_t> i) {
