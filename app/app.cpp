@@ -8,6 +8,7 @@
 #include "app/menu.h"
 #include "bootstrap/descripts_dialog.h"
 #include "core/module1.h"
+#include "figure/window3.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
 #include "shell/window1.h"
@@ -252,6 +253,9 @@ void startUp() {
     App* app = App::instance() ? App::instance() : new App();
     app->ApplicationAddMenuHandlers();
     Window1* dataWindow = Window1::instance(app->menuBar());
+    // The Figure opens with the Data Window and follows every reload of the series.
+    Window3* figureWindow = Window3::instance();
+    QObject::connect(dataWindow, &Window1::selectionChanged, figureWindow, &Window3::seriesLoaded);
     QObject::connect(dataWindow, &Window1::quitAsked, app,
                      [app] { app->menuItemChosen("FileQuit"); });
     app->Event_Open();

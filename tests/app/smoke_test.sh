@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program on an X server (run it under xvfb-run), sees the Data Window and the
-# splash window come up and the splash close by itself, then quits through File > Quit and
-# expects exit code 0.
+# Starts the real program on an X server (run it under xvfb-run), sees the Data Window, the Figure
+# window and the splash window come up and the splash close by itself, then quits through
+# File > Quit and expects exit code 0.
 set -uo pipefail
 binary=$1
 export QT_QPA_PLATFORM=xcb
@@ -18,9 +18,11 @@ pid=$!
 
 data=$(timeout 30 xdotool search --sync --onlyvisible --name '^Data Window$' | head -1)
 [ -n "$data" ] || fail "no Data Window"
+figure=$(timeout 10 xdotool search --sync --onlyvisible --name '^Figure$' | head -1)
+[ -n "$figure" ] || fail "no Figure window"
 splash=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmor$' | head -1)
 [ -n "$splash" ] || fail "no splash window"
-echo "Data Window $data, splash $splash"
+echo "Data Window $data, Figure $figure, splash $splash"
 
 # The splash closes by itself after 3 seconds.
 for _ in $(seq 1 100); do
