@@ -6,6 +6,7 @@
 
 #include "app/data_commands.h"
 #include "app/menu.h"
+#include "bootstrap/autocorr_dialog.h"
 #include "core/module1.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
@@ -99,6 +100,7 @@ bool App::AnalysesDescriptives_Action() {
 }
 
 bool App::AnalysesAutocorrelation_Action() {
+    autocorr::showModal();
     return false;
 }
 

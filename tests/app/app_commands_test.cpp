@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bootstrap/autocorr_dialog.h"
 #include "core/grid_model.h"
 #include "frame_fixture.h"
 #include "shell/stats.h"
@@ -114,4 +115,29 @@ TEST_F(AppCommands, SimulationTestRunsFromTheMenuAndAppendsOneReport) {
     EXPECT_TRUE(report.contains("Number of simulations = 50"));
     EXPECT_TRUE(report.contains("Phase-A N-size = 5"));
     EXPECT_FALSE(Module1::outputsaved);
+}
+
+TEST_F(AppCommands, AutocorrelationRunsFromTheMenuAndAppendsOneReport) {
+    startFrame();
+    const char* values[] = {"3", "4", "3", "5", "4", "7"};
+    for (int r = 1; r <= 6; ++r) {
+        dataGrid().setCell(r, 1, values[r - 1]);
+    }
+    bool pressedOk = false;
+    QTimer::singleShot(0, [&] {
+        autocorr* dialog = autocorr::existing();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isModal());
+        dialog->EditField1->setText("100");
+        dialog->PushButton1->click();
+        pressedOk = true;
+    });
+    EXPECT_FALSE(App::instance()->menuItemChosen("AnalysesAutocorrelation"));
+    EXPECT_TRUE(pressedOk);
+    EXPECT_EQ(autocorr::existing(), nullptr);
+    ASSERT_NE(stats::existing(), nullptr);
+    const QString report = stats::existing()->out->toPlainText();
+    EXPECT_EQ(report.count("Autocorrelations"), 1);
+    EXPECT_TRUE(report.contains("ALL DATA\nN-Size = 6\n\n\nLag-1 = "));
+    EXPECT_TRUE(report.contains("Lag-3 = "));
 }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/menu.h"
@@ -139,7 +140,14 @@ TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     startFrame();
     QSignalSpy quit(App::instance(), &App::quitRequested);
     for (const QString& item : commandItems) {
+        // A dialog the command shows modally is closed, as by its close box, once it is up.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+            }
+        });
         EXPECT_EQ(App::instance()->menuItemChosen(item), item == "FileQuit") << item.toStdString();
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(quit.count(), 1);
 }
