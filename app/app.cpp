@@ -7,6 +7,7 @@
 #include "app/data_commands.h"
 #include "app/menu.h"
 #include "bootstrap/descripts_dialog.h"
+#include "bootstrap/autocorr_dialog.h"
 #include "core/module1.h"
 #include "figure/window3.h"
 #include "shell/file_types.h"
@@ -102,6 +103,7 @@ bool App::AnalysesDescriptives_Action() {
 }
 
 bool App::AnalysesAutocorrelation_Action() {
+    autocorr::showModal();
     return false;
 }
 

@@ -42,14 +42,16 @@ void getranks(Integer k) {
         statistics::midRanks(values(x, count), writableValues(ranks, count), rankScratch);
 }
 
-// The lag autocorrelation of v(p, 1..N), N = phasen(p); NaN for a phase outside the store.
+// The lag autocorrelation of v(p, 1..N), N = phasen(p), clamped to [-1, 1]; NaN for a phase
+// outside the store.
 double quickautocorr(Integer p, Integer lag) {
     if (p < 0 || p > 201) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return statistics::autocorrelation(
+    const double r = statistics::autocorrelation(
         values(v[static_cast<std::size_t>(p)], boundedLength(phasen[static_cast<std::size_t>(p)])),
         lag);
+    return r > 1 ? 1 : r < -1 ? -1 : r;
 }
 
 // The tie-corrected Spearman rho of vrank(1, 1..n) and vrank(2, 1..n) with stx(1) and stx(2).

@@ -222,9 +222,8 @@ double autocorrelation(Values x, std::int64_t lag) {
         lagSum += (x[static_cast<std::size_t>(j + lag)] - m) * (x[static_cast<std::size_t>(j)] - m);
     }
     const double squares = centredSquares(x, m);
-    const double r = ((1.0 / static_cast<double>(products)) * lagSum) /
-                     ((1.0 / static_cast<double>(count)) * squares);
-    return r > 1 ? 1 : r < -1 ? -1 : r;
+    return ((1.0 / static_cast<double>(products)) * lagSum) /
+           ((1.0 / static_cast<double>(count)) * squares);
 }
 
 Line leastSquaresLine(Values y) {

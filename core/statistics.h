@@ -125,11 +125,11 @@ double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch);
 double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY);
 
 // The lag autocorrelation of x(1..N), m the mean of the N values:
-// r = ((1/(N-lag)) * sum_{j=1}^{N-lag} (x(j+lag)-m)(x(j)-m)) / ((1/N) * sum_i (x(i)-m)^2),
-// clamped to [-1, 1]. The lag term divides by its own number of products, so before the clamp r
-// is N/(N-lag) times the usual estimate C(lag)/C(0). NaN without spread and for a negative lag;
-// with spread, a lag of N gives NaN (no products) and a lag above N gives -0 (an empty sum over a
-// negative count).
+// r = ((1/(N-lag)) * sum_{j=1}^{N-lag} (x(j+lag)-m)(x(j)-m)) / ((1/N) * sum_i (x(i)-m)^2).
+// The lag term divides by its own number of products, so r is N/(N-lag) times the usual estimate
+// C(lag)/C(0) and may lie outside [-1, 1]; callers that need a correlation clamp it. NaN without
+// spread and for a negative lag; with spread, a lag of N gives NaN (no products) and a lag above N
+// gives -0 (an empty sum over a negative count).
 double autocorrelation(Values x, std::int64_t lag);
 
 // The least-squares line of the values against their positions 1..N: slope = S(ky) / S(kk) and

@@ -8,6 +8,7 @@
 
 #include "bootstrap/descriptives.h"
 #include "bootstrap/descripts_dialog.h"
+#include "bootstrap/autocorr_dialog.h"
 #include "core/grid_model.h"
 #include "core/random.h"
 #include "frame_fixture.h"
@@ -148,4 +149,28 @@ TEST_F(AppCommands, DescriptivesRunsFromTheMenuAndAppendsTheEnginesReport) {
     const std::string report = bootstrap::runDescriptives(options, quiet).report;
     EXPECT_EQ(stats::existing()->out->toPlainText(),
               QString::fromStdString(report).replace("\r\n", "\n"));
+
+TEST_F(AppCommands, AutocorrelationRunsFromTheMenuAndAppendsOneReport) {
+    startFrame();
+    const char* values[] = {"3", "4", "3", "5", "4", "7"};
+    for (int r = 1; r <= 6; ++r) {
+        dataGrid().setCell(r, 1, values[r - 1]);
+    }
+    bool pressedOk = false;
+    QTimer::singleShot(0, [&] {
+        autocorr* dialog = autocorr::existing();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isModal());
+        dialog->EditField1->setText("100");
+        dialog->PushButton1->click();
+        pressedOk = true;
+    });
+    EXPECT_FALSE(App::instance()->menuItemChosen("AnalysesAutocorrelation"));
+    EXPECT_TRUE(pressedOk);
+    EXPECT_EQ(autocorr::existing(), nullptr);
+    ASSERT_NE(stats::existing(), nullptr);
+    const QString report = stats::existing()->out->toPlainText();
+    EXPECT_EQ(report.count("Autocorrelations"), 1);
+    EXPECT_TRUE(report.contains("ALL DATA\nN-Size = 6\n\n\nLag-1 = "));
+    EXPECT_TRUE(report.contains("Lag-3 = "));
 }

@@ -149,6 +149,7 @@ TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     closer.start(0);
     for (const QString& item : commandItems) {
         EXPECT_EQ(App::instance()->menuItemChosen(item), item == "FileQuit") << item.toStdString();
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(quit.count(), 1);
 }

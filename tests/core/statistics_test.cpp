@@ -211,7 +211,9 @@ struct AutocorrelationCase {
 const std::vector<AutocorrelationCase> autocorrelationCases = {
     {"HandComputed", {1, 2, 3, 4}, 1, 1.0 / 3},
     {"LagZero", {1, 3, 2}, 0, 1},
-    {"ClampedBelow", {0, 1, 2}, 2, -1},
+    // Not clamped: the lag term's own divisor takes r past -1 and +1.
+    {"BelowMinusOne", {0, 1, 2}, 2, -1.5},
+    {"AboveOne", {1, 0, 0, 0, 1}, 4, 1.5},
     {"LagOfN", {1, 2, 3}, 3, nan},
     {"NegativeLag", {1, 2, 3}, -1, nan},
     {"NoValues", {}, 0, nan},

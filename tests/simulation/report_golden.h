@@ -4,6 +4,7 @@
 //   {p}      the p text of an observed statistic: 0.0001, .dddd or 1.0000
 //   {lp}     a p of the last-data-point test by "0.0#####": 0.0 up to 1.0
 //   {share}  a significance-table share by "0.000"
+//   {bp}     a bootstrap p by ".00##": .0001 up to .9999
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ inline bool matchesToken(std::string_view token, std::string_view value) {
         return value == "0.0" || value == "1.0" ||
                (value.size() >= 3 && value.size() <= 8 && value.substr(0, 2) == "0." &&
                 allDigits(value.substr(2)) && value.back() != '0');
+    }
+    if (token == "{bp}") {
+        return value.size() >= 3 && value.size() <= 5 && value[0] == '.' &&
+               allDigits(value.substr(1)) && (value.size() == 3 || value.back() != '0') &&
+               value != ".00";
     }
     if (token == "{share}") {
         return value.size() == 5 && value[1] == '.' && allDigits(value.substr(2)) &&

@@ -1,0 +1,142 @@
+// The bootstrapped analyses' resampling engines, against the floor every resample pays: drawing
+// N indices and copying the values. And a bootstrapped autocorrelation run through the progress
+// window and the output window, against the engine alone.
+// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bootstrap/autocorrelation.h"
+#include "bootstrap/autocorrelation_run.h"
+#include "core/grid_model.h"
+#include "core/module1.h"
+#include "core/number_text.h"
+#include "core/random.h"
+#include "paired_ratio.h"
+#include "shell/stats.h"
+
+namespace {
+
+using Module1::Integer;
+
+constexpr Integer kBlockSize = 199;  // the longest observed series
+constexpr Integer kResamples = 1000;
+
+std::vector<double> benchBlock() {
+    seedRandom(42);
+    std::vector<double> block(kBlockSize);
+    for (double& value : block) {
+        value = Module1::normalrandom(0, 1);
+    }
+    return block;
+}
+
+// The floor: per resample, N indices drawn as the kernel draws them and the values copied.
+void BM_ResampleFloor(benchmark::State& state) {
+    const std::vector<double> block = benchBlock();
+    std::array<double, Module1::vectorbound> resample{};
+    for (auto _ : state) {
+        for (Integer j = 0; j < kResamples; ++j) {
+            for (Integer k = 0; k < kBlockSize; ++k) {
+                resample[static_cast<std::size_t>(k)] =
+                    block[static_cast<std::size_t>(resampleIndex(kBlockSize) - 1)];
+            }
+            benchmark::DoNotOptimize(resample.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kResamples);
+}
+BENCHMARK(BM_ResampleFloor)->Unit(benchmark::kMicrosecond);
+
+// Bootstrap autocorrelations at lags 1..L of resamples of 199 values, counted per lag.
+void BM_AutocorrelationResamples(benchmark::State& state) {
+    const std::vector<double> block = benchBlock();
+    auto lags = bootstrap::observedLags(block, state.range(0));
+    NoProgress quiet;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            bootstrap::resampleBlock(block, 1, kResamples, GlobalUniform{}, lags, quiet));
+    }
+    benchmark::DoNotOptimize(lags.data());
+    state.SetItemsProcessed(state.iterations() * kResamples);
+}
+BENCHMARK(BM_AutocorrelationResamples)->Arg(3)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// A run of 100,000 resamples of one block of 199 values at L = 3, as OK starts it.
+constexpr Integer kRunResamples = 100000;
+
+void setUpGrid() {
+    const std::vector<double> block = benchBlock();
+    for (int r = 1; r <= kBlockSize; ++r) {
+        dataGrid().setCell(r, GridModel::dvColumn, str(block[static_cast<std::size_t>(r - 1)]));
+    }
+    Module1::cps = "\r\n";
+    Module1::outputsaved = true;
+}
+
+bootstrap::AutocorrelationOptions runOptions() {
+    bootstrap::AutocorrelationOptions options;
+    options.bootstraps = kRunResamples;
+    options.lags = 3;
+    return options;
+}
+
+// The engine's part: reload, resample and the report text, with no window.
+std::size_t engineRun() {
+    Module1::loadinfo();
+    Module1::loadphases();
+    NoProgress quiet;
+    const auto result = bootstrap::runAutocorrelation(runOptions(), quiet);
+    return bootstrap::autocorrelationReport(result).size();
+}
+
+void dropWindows() {
+    if (stats* window = stats::existing()) {
+        Module1::outputsaved = true;
+        window->PushButton3_Action();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The run through prog against the engine alone, as a median of paired ratios.
+void BM_AutocorrelationProgOverhead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setUpGrid();
+    const auto timed = [](auto&& run) {
+        const auto start = Clock::now();
+        run();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        dropWindows();
+        return seconds;
+    };
+    const auto engine = [] { benchmark::DoNotOptimize(engineRun()); };
+    const auto window = [] { Module1::autocorrelation(runOptions()); };
+    const PairedRatio ratio = pairedRatio(
+        state, [&] { return timed(engine); }, [&] { return timed(window); });
+    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+}
+BENCHMARK(BM_AutocorrelationProgOverhead)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "bootstrap/autocorrelation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/number_text.h"
+#include "core/precondition.h"
+#include "core/report_frame.h"
+#include "core/statistics.h"
+
+namespace bootstrap {
+
+namespace {
+
+using namespace Module1;
+
+// Lags summed together in one pass: independent sums the processor overlaps, each in index order.
+constexpr std::size_t lagGroup = 4;
+
+// D(first..first + count - 1) into sums, count <= lagGroup.
+void lagProducts(std::span<const double> deviations, std::size_t first, std::size_t count,
+                 double* sums) {
+    const std::size_t size = deviations.size();
+    std::array<double, lagGroup> s{};
+    // Positions k whose every partner k + first + g (g < lagGroup) lies in the resample.
+    const std::size_t whole = size > first + lagGroup - 1 ? size - (first + lagGroup - 1) : 0;
+    for (std::size_t k = 0; k < whole; ++k) {
+        const double d = deviations[k];
+        const double* partner = deviations.data() + k + first;
+        s[0] += d * partner[0];
+        s[1] += d * partner[1];
+        s[2] += d * partner[2];
+        s[3] += d * partner[3];
+    }
+    for (std::size_t k = whole; k < size; ++k) {
+        for (std::size_t g = 0; g < lagGroup && k + first + g < size; ++g) {
+            s[g] += deviations[k] * deviations[k + first + g];
+        }
+    }
+    std::copy_n(s.begin(), count, sums);
+}
+
+std::string lagLine(Integer lag, const DirectionCount& count) {
+    return "Lag-" + str(lag) + " = " + format(count.observed, "+#.000") +
+           ", p = " + format(count.p(), ".00##");
+}
+
+}  // namespace
+
+std::vector<DirectionCount> observedLags(std::span<const double> block, Integer lags) {
+    std::vector<DirectionCount> counts(static_cast<std::size_t>(std::max<Integer>(lags, 0)));
+    for (std::size_t l = 0; l < counts.size(); ++l) {
+        counts[l].observed = statistics::autocorrelation(block, static_cast<Integer>(l + 1));
+    }
+    return counts;
+}
+
+void bootstrapLags(std::span<const double> resample, std::span<double> deviations,
+                   std::span<double> r) {
+    const statistics::Centred centred = statistics::centre(resample, deviations);
+    if (!centred.spread) {
+        std::fill(r.begin(), r.end(), std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
+    for (std::size_t first = 1; first <= r.size(); first += lagGroup) {
+        const std::size_t count = std::min(lagGroup, r.size() - first + 1);
+        double* sums = r.data() + (first - 1);
+        lagProducts(centred.deviations, first, count, sums);
+        for (std::size_t g = 0; g < count; ++g) {
+            sums[g] /= centred.squares;
+        }
+    }
+}
+
+AutocorrelationResult runAutocorrelation(const AutocorrelationOptions& options,
+                                         RunProgress& progress) {
+    requirePrecondition(options.bootstraps >= minBootstraps && options.bootstraps <= maxBootstraps,
+                        "bootstraps outside 100..10,000,000");
+    requirePrecondition(options.lags >= 0 && options.lags <= maxLags, "lags outside 0..205");
+    requirePrecondition(numphases >= 0 && numphases <= 200, "phases outside 0..200");
+    AutocorrelationResult result;
+    result.series = options.series;
+    result.phaseEffectRemoved =
+        options.series == AutocorrelationSeries::phaseEffectRemoved && phaseromved;
+    const Integer bootstraps = options.bootstraps;
+    for (Integer i = 0; i <= numphases; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        const Integer size = std::clamp<Integer>(phasen[row], 0, maxrows);
+        n = size;
+        const std::span<const double> block = values(v[row], size);
+        AutocorrelationBlock& done = result.blocks.emplace_back();
+        done.index = i;
+        done.code = phase[row];
+        done.size = size;
+        done.lags = observedLags(block, options.lags);
+        if (!resampleBlock(block, i * bootstraps + 1, (i + 1) * bootstraps, GlobalUniform{},
+                           done.lags, progress)) {
+            return result;
+        }
+    }
+    result.completed = true;
+    return result;
+}
+
+std::string autocorrelationReport(const AutocorrelationResult& result) {
+    std::vector<ReportBlock> blocks;
+    for (const AutocorrelationBlock& block : result.blocks) {
+        ReportBlock& report = blocks.emplace_back();
+        report.titles.emplace_back("Autocorrelations");
+        if (result.series == AutocorrelationSeries::olsResiduals) {
+            report.titles.emplace_back("OLS Residuals");
+        }
+        if (block.index == 0 && result.phaseEffectRemoved) {
+            report.titles.emplace_back("Phase-Effect Removed");
+        }
+        report.body = {block.index == 0 ? "ALL DATA" : "PHASE: " + str(block.code),
+                       "N-Size = " + str(block.size), ""};
+        for (std::size_t l = 0; l < block.lags.size(); ++l) {
+            report.body.emplace_back();
+            report.body.push_back(lagLine(static_cast<Integer>(l + 1), block.lags[l]));
+        }
+    }
+    return reportFrame(blocks);
+}
+
+}  // namespace bootstrap

@@ -1,0 +1,174 @@
+// The bootstrapped autocorrelation as OK starts it: the series options' listing and messages, the
+// refusal, the progress over all blocks, the cancel and the report.
+
+#include "bootstrap/autocorrelation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/grid_model.h"
+#include "core/module1.h"
+#include "core/random.h"
+#include "gui_support.h"
+#include "shell/prog.h"
+#include "shell/run_helper.h"
+#include "shell/stats.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using bootstrap::AutocorrelationOptions;
+using bootstrap::AutocorrelationSeries;
+
+const QString notTwoPhasesMessage =
+    "There are more or less than 2 phases in this data set. Therefore, the program did NOT remove "
+    "the phase effects before calculating the autocorrelation coefficients.";
+
+class AutocorrelationEntry : public testing::Test {
+  protected:
+    void SetUp() override {
+        Module1::reset();
+        dataGrid().open();
+        Module1::cps = "\r\n";
+        Module1::outputsaved = true;
+        designInterval_ = RunHelper::pollInterval();
+        RunHelper::setPollInterval(0ns);
+        seedRandom(3);
+    }
+    void TearDown() override {
+        RunHelper::setPollInterval(designInterval_);
+        if (stats* window = stats::existing()) {
+            Module1::outputsaved = true;
+            window->PushButton3_Action();
+        }
+        if (prog* window = prog::existing()) {
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dataGrid().open();
+        Module1::reset();
+    }
+    static void fill(const std::vector<std::pair<const char*, const char*>>& rows) {
+        int r = 1;
+        for (const auto& [dv, code] : rows) {
+            dataGrid().setCell(r, GridModel::dvColumn, dv);
+            dataGrid().setCell(r, GridModel::phaseColumn, code);
+            ++r;
+        }
+    }
+    static QString outputText() {
+        return stats::existing() ? stats::existing()->out->toPlainText() : QString();
+    }
+    static AutocorrelationOptions optionsOf(AutocorrelationSeries series,
+                                            Module1::Integer b = 100) {
+        AutocorrelationOptions options;
+        options.bootstraps = b;
+        options.series = series;
+        return options;
+    }
+
+    std::chrono::nanoseconds designInterval_{};
+    ScriptedUi ui;
+};
+
+TEST_F(AutocorrelationEntry, TwoValuesWithOlsListTheResidualsThenRefuse) {
+    fill({{"1", ""}, {"3", ""}});
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::olsResiduals));
+    EXPECT_TRUE(
+        outputText().startsWith("_________________________\n\nResiduals of Fitted OLS Model"));
+    EXPECT_FALSE(outputText().contains("Autocorrelations"));
+    EXPECT_EQ(seams::script().alertsShown, QStringList{"Not enough data to run these analyses."});
+    EXPECT_EQ(seams::script().buttonsShown, QStringList{"OK"});
+    EXPECT_EQ(prog::existing(), nullptr);
+}
+
+TEST_F(AutocorrelationEntry, ThreePhasesWithRemovalSayTheMessageThenReportTheRawData) {
+    fill({{"1", "1"}, {"5", "2"}, {"2", "3"}, {"7", "1"}});
+    Module1::phaseromved = true;
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::phaseEffectRemoved));
+    EXPECT_EQ(seams::script().messagesShown, QStringList{notTwoPhasesMessage});
+    EXPECT_TRUE(outputText().contains("ALL DATA\nN-Size = 4"));
+    EXPECT_FALSE(outputText().contains("Phase-Effect Removed"));
+    EXPECT_FALSE(Module1::phaseromved);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_FALSE(Module1::outputsaved);
+}
+
+TEST_F(AutocorrelationEntry, AnEmptyPhaseRemovesNothing) {
+    fill({{"1", "1"}, {"5", "1"}, {"2", "1"}, {"", "2"}});
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::phaseEffectRemoved));
+    EXPECT_EQ(seams::script().messagesShown,
+              QStringList{"The phase effect cannot be removed: a phase has no values."});
+    EXPECT_FALSE(outputText().contains("Phase-Effect Removed"));
+    EXPECT_TRUE(outputText().contains("PHASE: 2\nN-Size = 0"));
+}
+
+TEST_F(AutocorrelationEntry, RemovalMarksTheReportAndACompletedRunClearsTheFlag) {
+    fill({{"1", "1"}, {"2", "1"}, {"3", "1"}, {"6", "2"}, {"7", "2"}, {"8", "2"}});
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::phaseEffectRemoved));
+    EXPECT_TRUE(seams::script().messagesShown.isEmpty());
+    EXPECT_EQ(outputText().count("Phase-Effect Removed"), 1);
+    EXPECT_FALSE(Module1::phaseromved);
+    EXPECT_EQ(Module1::n, 6);  // reloaded
+}
+
+TEST_F(AutocorrelationEntry, ProgressCountsOnAcrossTheBlocks) {
+    fill({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}});
+    std::vector<std::string> shown;
+    int polls = 0;
+    seams::setControlKeyOverride([&] {
+        ++polls;
+        prog* window = prog::existing();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(window->main->text(), "Running Bootstrapped Autocorrelations");
+        EXPECT_EQ(window->sublabel->text(), "Number of iterations completed");
+        EXPECT_EQ(window->proggoal->text(), "of 300");
+        const std::string count = window->prognum->text().toStdString();
+        if (count != "0" && (shown.empty() || shown.back() != count)) {
+            shown.push_back(count);
+        }
+        return false;
+    });
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::raw));
+    std::vector<std::string> expected;
+    for (int count = 10; count <= 300; count += 10) {
+        expected.push_back(std::to_string(count));
+    }
+    EXPECT_EQ(polls, 300);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_EQ(outputText().count("Autocorrelations"), 3);
+}
+
+TEST_F(AutocorrelationEntry, ACancelInBlockTwoLeavesNoReportAndNAtThatBlock) {
+    fill({{"1", "1"},
+          {"3", "1"},
+          {"2", "1"},
+          {"6", "2"},
+          {"4", "2"},
+          {"9", "2"},
+          {"5", "2"},
+          {"8", "1"}});
+    int polls = 0;
+    seams::setControlKeyOverride([&] { return ++polls == 250; });
+    Module1::phaseromved = true;
+    Module1::autocorrelation(optionsOf(AutocorrelationSeries::raw));
+    EXPECT_EQ(polls, 250);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_EQ(stats::existing(), nullptr);
+    EXPECT_TRUE(Module1::outputsaved);
+    EXPECT_TRUE(Module1::phaseromved);
+    EXPECT_EQ(Module1::n, Module1::phasen[2]);
+    EXPECT_EQ(Module1::n, 4);
+}
+
+}  // namespace
