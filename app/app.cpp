@@ -6,8 +6,8 @@
 
 #include "app/data_commands.h"
 #include "app/menu.h"
-#include "bootstrap/descripts_dialog.h"
 #include "bootstrap/autocorr_dialog.h"
+#include "bootstrap/descripts_dialog.h"
 #include "core/module1.h"
 #include "figure/window3.h"
 #include "shell/file_types.h"

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bootstrap/autocorr_dialog.h"
 #include "bootstrap/descriptives.h"
 #include "bootstrap/descripts_dialog.h"
-#include "bootstrap/autocorr_dialog.h"
 #include "core/grid_model.h"
 #include "core/random.h"
 #include "frame_fixture.h"
@@ -149,6 +149,7 @@ TEST_F(AppCommands, DescriptivesRunsFromTheMenuAndAppendsTheEnginesReport) {
     const std::string report = bootstrap::runDescriptives(options, quiet).report;
     EXPECT_EQ(stats::existing()->out->toPlainText(),
               QString::fromStdString(report).replace("\r\n", "\n"));
+}
 
 TEST_F(AppCommands, AutocorrelationRunsFromTheMenuAndAppendsOneReport) {
     startFrame();
