@@ -6,6 +6,7 @@
 
 #include "app/data_commands.h"
 #include "app/menu.h"
+#include "bootstrap/correlation_dialogs.h"
 #include "core/module1.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
@@ -103,10 +104,12 @@ bool App::AnalysesAutocorrelation_Action() {
 }
 
 bool App::AnalysesPearsonr_Action() {
+    pearson::showModal();
     return false;
 }
 
 bool App::AnalysesSpearmanRho_Action() {
+    spearman::showModal();
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/menu.h"
@@ -138,6 +139,14 @@ TEST_F(StartUp, ClosingTheDataWindowRunsQuit) {
 TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     startFrame();
     QSignalSpy quit(App::instance(), &App::quitRequested);
+    // The option dialogs that come up modally are closed by their close box, which runs nothing.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    closer.start(0);
     for (const QString& item : commandItems) {
         EXPECT_EQ(App::instance()->menuItemChosen(item), item == "FileQuit") << item.toStdString();
     }
