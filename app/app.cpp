@@ -7,6 +7,7 @@
 #include "app/data_commands.h"
 #include "app/menu.h"
 #include "bootstrap/autocorr_dialog.h"
+#include "bootstrap/correlation_dialogs.h"
 #include "bootstrap/descripts_dialog.h"
 #include "core/module1.h"
 #include "figure/window3.h"
@@ -108,10 +109,12 @@ bool App::AnalysesAutocorrelation_Action() {
 }
 
 bool App::AnalysesPearsonr_Action() {
+    pearson::showModal();
     return false;
 }
 
 bool App::AnalysesSpearmanRho_Action() {
+    spearman::showModal();
     return false;
 }
 

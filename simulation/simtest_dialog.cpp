@@ -1,9 +1,7 @@
 #include "simulation/simtest_dialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,14 +11,11 @@
 #include "core/number_text.h"
 #include "shell/form_builder.h"
 #include "shell/key_filter.h"
-#include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
 #include "simulation/design_vectors.h"
 #include "simulation/model_input.h"
 #include "simulation/simulation_runs.h"
-
-QPointer<simtest> simtest::current_;
 
 namespace {
 
@@ -344,11 +339,9 @@ const FormControl controls[] = {
 
 simtest::simtest() {
     setObjectName("simtest");
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Simulation Model");
     // A movable modal dialog without any title-bar box; only its own buttons close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
     setFixedSize(596, 430);
 
     const Form form = buildForm(this, controls);
@@ -419,29 +412,9 @@ simtest::simtest() {
     centreOnMainScreen(this);
 }
 
-simtest* simtest::instance() {
-    if (!current_) {
-        current_ = new simtest();
-    }
-    return current_;
-}
-
-simtest* simtest::existing() {
-    return current_;
-}
-
-void simtest::showModal() {
-    // One dialog at a time: a caller reached while it is up finds it open already.
-    if (current_ && current_->isVisible()) {
-        return;
-    }
-    QPointer<simtest> dialog = instance();
-    dialog->Event_Open();
-    // Refused: it closed in its open event and is never shown.
-    if (!dialog || current_ != dialog) {
-        return;
-    }
-    dialog->exec();
+bool simtest::opened() {
+    Event_Open();
+    return !isClosed();
 }
 
 bool simtest::EditField15_KeyDown(const QString& key) {
@@ -569,14 +542,7 @@ void simtest::PushButton1_Action() {
     options.showSignificanceTables = CheckBox4->isChecked();
     options.testLastDataPoint = CheckBox8->isChecked();
 
-    QPointer<simtest> self(this);
-    {
-        RunGuard guard(this);
-        Module1::simulationRun(options.statistic)(options);
-    }
-    if (self) {
-        close();
-    }
+    runThenClose([&] { Module1::simulationRun(options.statistic)(options); });
 }
 
 void simtest::PushButton2_Action() {
@@ -585,26 +551,9 @@ void simtest::PushButton2_Action() {
 
 void simtest::closeEvent(QCloseEvent* event) {
     // The close box, where the system offers one anyway, is Cancel: nothing is stored.
-    QDialog::closeEvent(event);
-    if (!event->isAccepted()) {
-        return;
-    }
-    Timer1->stop();
-    if (current_ == this) {
-        current_ = nullptr;
-    }
-}
-
-void simtest::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Return press a default button; here they do neither.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
+    OptionDialogOf::closeEvent(event);
+    if (isClosed()) {
+        Timer1->stop();
     }
 }
 

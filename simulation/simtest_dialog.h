@@ -3,8 +3,7 @@
 // the tests, estimates the autocorrelations, checks the lags, stores the model and runs the chosen
 // simulation test while it is still open.
 
-#include <QDialog>
-#include <QPointer>
+#include "shell/option_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,18 +11,11 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-class simtest : public QDialog {
+// showModal builds the dialog and runs its open event; unless that refused the series, it shows the
+// dialog modally and returns once it has closed: what the menu command and the Figure window call.
+class simtest : public OptionDialogOf<simtest> {
     Q_OBJECT
   public:
-    // Builds the dialog and runs its open event; unless that refused the series, shows the dialog
-    // modally and returns once it has closed. What the menu command and the Figure window call.
-    static void showModal();
-    // The open dialog, or a new one with the design values; building runs no handler, and the
-    // open event is showModal's.
-    static simtest* instance();
-    // The open dialog, or nullptr; builds nothing.
-    static simtest* existing();
-
     // The controls that the handlers use; the labels and the group box are reached by name.
     QPushButton* PushButton1;  // "OK"
     QPushButton* PushButton2;  // "Cancel"
@@ -87,12 +79,12 @@ class simtest : public QDialog {
     void PushButton2_Action();
 
   protected:
+    bool opened() override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    friend class OptionDialogOf<simtest>;
     simtest();
     void checkPhaseLag(QLineEdit* lagField, const QLineEdit* sizeField, QLineEdit* autocorrField,
                        int phase);
-    static QPointer<simtest> current_;
 };

@@ -139,11 +139,11 @@ TEST_F(StartUp, ClosingTheDataWindowRunsQuit) {
 TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     startFrame();
     QSignalSpy quit(App::instance(), &App::quitRequested);
-    // A dialog that a command shows modally is cancelled as soon as it is up.
+    // The option dialogs that come up modally are closed by their close box, which runs nothing.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->close();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
         }
     });
     closer.start(0);

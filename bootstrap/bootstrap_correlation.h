@@ -1,0 +1,127 @@
+#pragma once
+// The bootstrapped Pearson r and Spearman rho of the two columns' complete pairs: the observed
+// statistic, then resamples of Var1 drawn with replacement while Var2 stays in place, counted on
+// the observed side of zero. The engine computes; the windows show progress and append the
+// report. Nothing is stored per resample: the count is kept as the loop runs.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "bootstrap/direction_count.h"
+#include "core/module1.h"
+#include "core/random.h"
+#include "core/run_progress.h"
+#include "core/statistics.h"
+
+namespace bootstrap {
+
+using Module1::Integer;
+
+enum class CorrelationKind { Pearson, Spearman };
+
+// The most resamples a run takes: ten million keep a run at n = 199 within about ten seconds.
+inline constexpr Integer minIterations = 100;
+inline constexpr Integer maxIterations = 10'000'000;
+
+// "" when "Number of Iterations:" holds a count a run can take: a whole number from 0 to
+// maxIterations as shown (empty reads 0); else the message that refuses it.
+std::string iterationsRefusal(std::string_view text);
+
+// The count a field text gives: read, truncated toward zero, and raised to minIterations.
+Integer iterationsFromText(std::string_view text);
+
+// The pairs prepared once per run: the observed statistic, Var2 centred (Pearson) or ranked
+// (Spearman), and Var1's distinct values in ascending order, so that a resample is re-ranked by
+// counting its draws per value instead of by a sort.
+class CorrelationResampler {
+  public:
+    static constexpr std::size_t maxPairs = Module1::maxrows;
+
+    // var1 and var2 hold the same number of pairs, 2 to maxPairs.
+    CorrelationResampler(CorrelationKind kind, statistics::Values var1, statistics::Values var2);
+    // Var2's centred form points into the resampler's own storage.
+    CorrelationResampler(const CorrelationResampler&) = delete;
+    CorrelationResampler& operator=(const CorrelationResampler&) = delete;
+
+    double observed() const { return observed_; }
+
+    // The statistic of the resample whose k-th value is var1[draws[k]] (0-based), against Var2.
+    double statistic(std::span<const std::int32_t> draws) const;
+
+    // The mid-ranks of that resample into ranks; returns its stx. The same ranks and stx as
+    // statistics::midRanks of the resampled values.
+    double resampleRanks(std::span<const std::int32_t> draws, std::span<double> ranks) const;
+
+    // The block kernel: resamples first..last, each of n draws from uniform, added into tally;
+    // after resample j it asks progress.iteration(j) and returns false at once when that cancels.
+    template <class Uniform>
+    bool resampleBlock(Integer first, Integer last, Uniform& uniform, DirectionCount& tally,
+                       RunProgress& progress) const {
+        std::array<std::int32_t, maxPairs> draws;
+        const auto n = static_cast<Integer>(size_);
+        for (Integer j = first; j <= last; ++j) {
+            for (std::size_t k = 0; k < size_; ++k) {
+                draws[k] = static_cast<std::int32_t>(resampleIndex(n, uniform()) - 1);
+            }
+            tally.add(statistic(std::span(draws).first(size_)));
+            if (!progress.iteration(j)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    double pearsonOf(std::span<const std::int32_t> draws) const;
+    double spearmanOf(std::span<const std::int32_t> draws) const;
+
+    CorrelationKind kind_;
+    std::size_t size_;
+    std::array<double, maxPairs> var1_{};
+    // Pearson: Var2's deviations from its mean.
+    std::array<double, maxPairs> var2Deviations_{};
+    statistics::Centred var2Centred_;
+    // Spearman: Var2's mid-ranks and stx; the rank of each of Var1's values among its distinct
+    // values (0 the smallest), and how many distinct values there are.
+    std::array<double, maxPairs> var2Ranks_{};
+    double var2Stx_ = 0;
+    std::array<std::int32_t, maxPairs> var1Group_{};
+    std::size_t groups_ = 0;
+    double observed_ = 0;
+};
+
+struct CorrelationResult {
+    bool completed = false;  // false: cancelled through the progress, nothing to report
+    Integer validN = 0;      // the complete pairs
+    Integer missing = 0;     // the rows with one of the two cells filled
+    Integer iterations = 0;
+    DirectionCount tally;  // the observed statistic and the resamples counted against it
+};
+
+// Checks a run's inputs: minIterations to maxIterations resamples of 2 to 199 pairs.
+void requireCorrelationRun(Integer iterations, Integer pairs);
+
+// The run on the pairs loadvectors left (v1, v2, n, missing), as one block with the given
+// source of uniforms.
+template <class Uniform = GlobalUniform>
+CorrelationResult runBootstrapCorrelation(CorrelationKind kind, Integer iterations,
+                                          RunProgress& progress, Uniform&& uniform = Uniform{}) {
+    using namespace Module1;
+    requireCorrelationRun(iterations, n);
+    const CorrelationResampler resampler(kind, values(v1, n), values(v2, n));
+    CorrelationResult result;
+    result.validN = n;
+    result.missing = missing;
+    result.iterations = iterations;
+    result.tally.observed = resampler.observed();
+    result.completed = resampler.resampleBlock(1, iterations, uniform, result.tally, progress);
+    return result;
+}
+
+// The 13-line report of a completed run.
+std::string correlationReport(CorrelationKind kind, const CorrelationResult& result);
+
+}  // namespace bootstrap

@@ -1,0 +1,184 @@
+#include "bootstrap/bootstrap_correlation_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/grid_model.h"
+#include "core/module1.h"
+#include "core/random.h"
+#include "gui_support.h"
+#include "shell/prog.h"
+#include "shell/run_helper.h"
+#include "shell/stats.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using bootstrap::CorrelationKind;
+using Module1::Integer;
+
+struct Entry {
+    const char* name;
+    void (*run)(Integer);
+    CorrelationKind kind;
+    const char* activity;
+};
+
+const Entry pearsonEntry{"Pearson", Module1::runpearson, CorrelationKind::Pearson,
+                         "Running Bootstrapped Pearson-r"};
+const Entry spearmanEntry{"Spearman", Module1::spearmanrho, CorrelationKind::Spearman,
+                          "Running Bootstrapped Spearman Rho"};
+
+void PrintTo(const Entry& entry, std::ostream* os) {
+    *os << entry.name;
+}
+
+// Six complete pairs, one row with the DV alone.
+class CorrelationRuns : public testing::TestWithParam<Entry> {
+  protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::cps = "\r\n";
+        Module1::outputsaved = true;
+        dataGrid().open();
+        designInterval_ = RunHelper::pollInterval();
+        RunHelper::setPollInterval(0ns);
+        const std::vector<std::pair<const char*, const char*>> rows = {
+            {"3", "1"}, {"1", "2"}, {"4", "2"}, {"8", ""}, {"1", "5"}, {"5", "3"}, {"9", "6"}};
+        int r = 1;
+        for (const auto& [dv, second] : rows) {
+            dataGrid().setCell(r, GridModel::dvColumn, dv);
+            dataGrid().setCell(r, GridModel::phaseColumn, second);
+            ++r;
+        }
+    }
+    void TearDown() override {
+        RunHelper::setPollInterval(designInterval_);
+        if (stats* window = stats::existing()) {
+            Module1::outputsaved = true;
+            window->PushButton3_Action();
+        }
+        if (prog* window = prog::existing()) {
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dataGrid().open();
+        Module1::reset();
+    }
+    static QString outputText() { return stats::instance()->out->toPlainText(); }
+
+    std::chrono::nanoseconds designInterval_{};
+    ScriptedUi ui;
+};
+
+}  // namespace
+
+// The report is appended once after what the output window holds, as the engine writes it for
+// the same seed.
+TEST_P(CorrelationRuns, AppendsTheEngineReportAndClosesProg) {
+    const Entry& entry = GetParam();
+    appendReport("Earlier report\r\n");
+    Module1::outputsaved = true;
+    seedRandom(11);
+    entry.run(101);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_FALSE(Module1::outputsaved);
+    const QString shown = outputText();
+
+    Module1::loadvectors();
+    seedRandom(11);
+    NoProgress quiet;
+    const bootstrap::CorrelationResult result =
+        bootstrap::runBootstrapCorrelation(entry.kind, 101, quiet);
+    EXPECT_EQ(result.validN, 6);
+    EXPECT_EQ(result.missing, 1);
+    const std::string report = bootstrap::correlationReport(entry.kind, result);
+    EXPECT_EQ(shown, "Earlier report\n" + QString::fromStdString(report).replace("\r\n", "\n"));
+    EXPECT_TRUE(shown.contains("\nNumber of iterations = 101\n"));
+}
+
+TEST_P(CorrelationRuns, ShowsTheCountsOfItsRule) {
+    const Entry& entry = GetParam();
+    std::vector<std::string> shownCounts;
+    int polls = 0;
+    // The helper reads the key once per iteration, after the counter is written.
+    seams::setControlKeyOverride([&] {
+        ++polls;
+        prog* window = prog::existing();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(window->main->text(), entry.activity);
+        EXPECT_EQ(window->sublabel->text(), "Number of iterations completed");
+        EXPECT_EQ(window->proggoal->text(), "of 105");
+        const std::string count = window->prognum->text().toStdString();
+        if (count != "0" && (shownCounts.empty() || shownCounts.back() != count)) {
+            shownCounts.push_back(count);
+        }
+        return false;
+    });
+    entry.run(105);
+    EXPECT_EQ(polls, 105);
+    std::vector<std::string> expected;
+    for (int count = 1; count <= 105; ++count) {
+        if (entry.kind == CorrelationKind::Pearson || count % 10 == 0 || count == 105) {
+            expected.push_back(std::to_string(count));
+        }
+    }
+    EXPECT_EQ(shownCounts, expected);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_NE(stats::existing(), nullptr);
+}
+
+TEST_P(CorrelationRuns, ControlHeldAtTheLastIterationLeavesNoReport) {
+    int iteration = 0;
+    seams::setControlKeyOverride([&] { return ++iteration >= 100; });
+    GetParam().run(100);
+    EXPECT_EQ(iteration, 100);
+    EXPECT_EQ(prog::existing(), nullptr);
+    EXPECT_EQ(stats::existing(), nullptr);
+    EXPECT_TRUE(Module1::outputsaved);
+    EXPECT_TRUE(seams::script().alertsShown.isEmpty());
+}
+
+TEST_P(CorrelationRuns, FewerThanTwoPairsGiveTheAlertAndNoProg) {
+    const std::vector<std::vector<std::pair<const char*, const char*>>> grids = {
+        {{"5", "1"}, {"7", ""}, {"", "2"}},  // one pair
+        {{"5", ""}, {"", "2"}},              // none
+    };
+    for (const auto& rows : grids) {
+        dataGrid().open();
+        seams::script().alertsShown.clear();
+        int r = 1;
+        for (const auto& [dv, second] : rows) {
+            dataGrid().setCell(r, GridModel::dvColumn, dv);
+            dataGrid().setCell(r, GridModel::phaseColumn, second);
+            ++r;
+        }
+        bool polled = false;
+        seams::setControlKeyOverride([&] {
+            polled = true;
+            return false;
+        });
+        GetParam().run(100);
+        EXPECT_EQ(seams::script().alertsShown,
+                  QStringList{"Not enough data to run these analyses."});
+        EXPECT_EQ(seams::script().buttonsShown.back(), "OK");
+        EXPECT_FALSE(polled);
+        EXPECT_EQ(prog::existing(), nullptr);
+        EXPECT_EQ(stats::existing(), nullptr);
+        EXPECT_TRUE(Module1::outputsaved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, CorrelationRuns, testing::Values(pearsonEntry, spearmanEntry),
+                         [](const testing::TestParamInfo<Entry>& info) {
+                             return std::string(info.param.name);
+                         });
