@@ -1,7 +1,5 @@
 #include "bootstrap/autocorr_dialog.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,11 +10,8 @@
 #include "core/number_text.h"
 #include "shell/form_builder.h"
 #include "shell/key_filter.h"
-#include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
-
-QPointer<autocorr> autocorr::current_;
 
 namespace {
 
@@ -68,12 +63,10 @@ std::string text(const QLineEdit* field) {
 
 autocorr::autocorr() {
     setObjectName("autocorr");
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Bootstrapped Autocorrelation");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    setModal(true);
     resize(306, 181);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -96,25 +89,6 @@ autocorr::autocorr() {
     connect(PushButton2, &QPushButton::clicked, this, &autocorr::PushButton2_Action);
 
     centreOnMainScreen(this);
-}
-
-autocorr* autocorr::instance() {
-    if (!current_) {
-        current_ = new autocorr();
-    }
-    return current_;
-}
-
-autocorr* autocorr::existing() {
-    return current_;
-}
-
-void autocorr::showModal() {
-    // One dialog at a time: a caller reached while it is up finds it open already.
-    if (current_ && current_->isVisible()) {
-        return;
-    }
-    instance()->exec();
 }
 
 bool autocorr::EditField1_KeyDown(const QString& key) {
@@ -145,39 +119,11 @@ void autocorr::PushButton1_Action() {
     options.series = RadioButton4->isChecked()   ? AutocorrelationSeries::olsResiduals
                      : RadioButton1->isChecked() ? AutocorrelationSeries::phaseEffectRemoved
                                                  : AutocorrelationSeries::raw;
-    QPointer<autocorr> self(this);
-    {
-        RunGuard guard(this);
-        Module1::autocorrelationRun()(options);
-    }
-    if (self) {
-        close();
-    }
+    runThenClose([&options] { Module1::autocorrelationRun()(options); });
 }
 
 void autocorr::PushButton2_Action() {
     close();
-}
-
-void autocorr::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel: nothing runs.
-    QDialog::closeEvent(event);
-    if (event->isAccepted() && current_ == this) {
-        current_ = nullptr;
-    }
-}
-
-void autocorr::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Return press a default button; here they do neither.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
 }
 
 // The dialog's meta-object code in its own object file, so that a program links the dialog, and

@@ -3,23 +3,15 @@
 // series to use (raw data, OLS residuals or the phase effect removed); OK runs the analysis while
 // the dialog is still open, then closes it.
 
-#include <QDialog>
-#include <QPointer>
+#include "shell/option_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class autocorr : public QDialog {
+class autocorr : public OptionDialogOf<autocorr> {
     Q_OBJECT
   public:
-    // Shows the dialog modally and returns once it has closed. What the menu command calls.
-    static void showModal();
-    // The open dialog, or a new one with the design values; building runs no handler.
-    static autocorr* instance();
-    // The open dialog, or nullptr; builds nothing.
-    static autocorr* existing();
-
     QLineEdit* EditField1;       // "Number of Bootstraps:"
     QLineEdit* EditField2;       // "Number of Lags:"
     QPushButton* PushButton1;    // "OK"
@@ -34,11 +26,7 @@ class autocorr : public QDialog {
     void PushButton1_Action();
     void PushButton2_Action();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
+    friend class OptionDialogOf<autocorr>;
     autocorr();
-    static QPointer<autocorr> current_;
 };

@@ -1,8 +1,6 @@
 #include "bootstrap/descripts_dialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,11 +9,8 @@
 #include "core/number_text.h"
 #include "shell/form_builder.h"
 #include "shell/key_filter.h"
-#include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
-
-QPointer<descripts> descripts::current_;
 
 namespace {
 
@@ -112,11 +107,9 @@ const FormControl controls[] = {
 
 descripts::descripts() {
     setObjectName("descripts");
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Descriptives");
     // A movable modal dialog without any title-bar box; only its own buttons close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
     resize(380, 213);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -147,25 +140,6 @@ descripts::descripts() {
     centreOnMainScreen(this);
 }
 
-descripts* descripts::instance() {
-    if (!current_) {
-        current_ = new descripts();
-    }
-    return current_;
-}
-
-descripts* descripts::existing() {
-    return current_;
-}
-
-void descripts::showModal() {
-    // One dialog at a time: a caller reached while it is up finds it open already.
-    if (current_ && current_->isVisible()) {
-        return;
-    }
-    instance()->exec();
-}
-
 bool descripts::EditField1_KeyDown(const QString& key) {
     return !keyPasses(digitsKeySet, key);
 }
@@ -190,39 +164,11 @@ void descripts::PushButton1_Action() {
         }
         options.resamples = toInteger(val(text));
     }
-    QPointer<descripts> self(this);
-    {
-        RunGuard guard(this);
-        Module1::descriptivesRun()(options);
-    }
-    if (self) {
-        close();
-    }
+    runThenClose([&options] { Module1::descriptivesRun()(options); });
 }
 
 void descripts::PushButton2_Action() {
     close();
-}
-
-void descripts::closeEvent(QCloseEvent* event) {
-    // A close by any other way is Cancel: nothing runs.
-    QDialog::closeEvent(event);
-    if (event->isAccepted() && current_ == this) {
-        current_ = nullptr;
-    }
-}
-
-void descripts::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Return press a default button; here they do neither.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
 }
 
 // The dialog's meta-object code in its own object file, so that a program links the dialog, and

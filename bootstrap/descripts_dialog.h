@@ -3,24 +3,16 @@
 // intervals of the mean it prints and how many resamples it draws; OK runs the analysis while the
 // dialog is open and then closes it.
 
-#include <QDialog>
-#include <QPointer>
+#include "shell/option_dialog.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class descripts : public QDialog {
+class descripts : public OptionDialogOf<descripts> {
     Q_OBJECT
   public:
-    // Shows the dialog modally and returns once it has closed. What the menu command calls.
-    static void showModal();
-    // The open dialog, or a new one at its design defaults.
-    static descripts* instance();
-    // The open dialog, or nullptr; builds nothing.
-    static descripts* existing();
-
     QCheckBox* CheckBox1;      // "N-Sizes"
     QCheckBox* CheckBox2;      // "Means"
     QCheckBox* CheckBox3;      // "Std Dev's"
@@ -42,11 +34,7 @@ class descripts : public QDialog {
     void PushButton1_Action();
     void PushButton2_Action();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
+    friend class OptionDialogOf<descripts>;
     descripts();
-    static QPointer<descripts> current_;
 };
