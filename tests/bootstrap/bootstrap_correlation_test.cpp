@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -186,7 +186,10 @@ void expectCorrelationReport(const std::string& report, report_golden::Lines exp
     const std::size_t at = lines[9].rfind(", p = ");
     ASSERT_NE(at, std::string::npos) << lines[9];
     const std::string p = lines[9].substr(at + 6);
-    EXPECT_TRUE(std::regex_match(p, std::regex(R"(\.\d\d\d?\d?|NaN)"))) << p;
+    const bool digits =
+        p.size() >= 3 && p.size() <= 5 && p[0] == '.' &&
+        std::all_of(p.begin() + 1, p.end(), [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_TRUE(digits || p == "NaN") << p;
     if (expected[9].ends_with("{p}")) {
         lines[9].replace(at + 6, std::string::npos, "{p}");
     }
