@@ -7,6 +7,7 @@
 #include "app/data_commands.h"
 #include "app/menu.h"
 #include "core/module1.h"
+#include "crosslag/crosswindow.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
 #include "shell/window1.h"
@@ -198,6 +199,7 @@ bool App::FileQuit_Action() {
 }
 
 bool App::AnalysesCrossCorrelation_Action() {
+    crosswindow::showModal();
     return false;
 }
 
