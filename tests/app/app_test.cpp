@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/menu.h"
@@ -138,6 +139,16 @@ TEST_F(StartUp, ClosingTheDataWindowRunsQuit) {
 TEST_F(StartUp, EveryHandlerButQuitReturnsFalse) {
     startFrame();
     QSignalSpy quit(App::instance(), &App::quitRequested);
+    // A handler that shows a modal dialog returns once it has closed: close each one as it comes
+    // up.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    closer.start();
     for (const QString& item : commandItems) {
         EXPECT_EQ(App::instance()->menuItemChosen(item), item == "FileQuit") << item.toStdString();
     }
