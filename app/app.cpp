@@ -10,6 +10,7 @@
 #include "bootstrap/correlation_dialogs.h"
 #include "bootstrap/descripts_dialog.h"
 #include "core/module1.h"
+#include "crosslag/crosswindow.h"
 #include "figure/window3.h"
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
@@ -206,6 +207,7 @@ bool App::FileQuit_Action() {
 }
 
 bool App::AnalysesCrossCorrelation_Action() {
+    crosswindow::showModal();
     return false;
 }
 

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_model.h"
 #include "core/module1.h"
 #include "core/random.h"
+#include "rate_reporter.h"
 #include "simulation/design_vectors.h"
 #include "simulation/simulated_series.h"
 #include "simulation/simulation_tests.h"
@@ -94,22 +94,6 @@ BENCHMARK(BM_Spearman2Slots)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Partial)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 namespace {
-
-// Keeps each benchmark's rate (the median when repeated) while the console shows the table.
-class RateReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("items_per_second");
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (found != run.counters.end() && (median || run.run_type == Run::RT_Iteration)) {
-                rates[run.run_name.str()] = found->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 // Target shares of the deviates-only rate.
 struct Target {

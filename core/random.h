@@ -79,4 +79,16 @@ template <class Uniform = GlobalUniform>
     return (std::sqrt((-2 * std::log(s)) / s) * u) * sd + mean;
 }
 
+// Consumes exactly the uniforms that one normalrandom call would, without computing the deviate:
+// for draws a model must make, in their order, although it never uses their values.
+template <class Uniform = GlobalUniform>
+[[gnu::always_inline]] inline void discardNormal(Uniform&& uniform = Uniform{}) {
+    double s;
+    do {
+        const double u = 2 * uniform() - 1;
+        const double w = 2 * uniform() - 1;
+        s = u * u + w * w;
+    } while (!(s < 1) || s == 0);
+}
+
 }  // namespace Module1

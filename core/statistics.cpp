@@ -166,33 +166,57 @@ double pearson(const Centred& x, const Centred& y) {
 }
 
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
-    const std::size_t count = x.size();
     if (std::any_of(x.begin(), x.end(), [](double value) { return std::isnan(value); })) {
         return rankByComparison(x, ranks, scratch);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        scratch[i] = {x[i], static_cast<std::int64_t>(i)};
+    const std::span<RankItem> order = scratch.first(x.size());
+    sortedOrder(x, order);
+    return windowMidRanks(order, 0, ranks);
+}
+
+void sortedOrder(Values x, std::span<RankItem> order) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        order[i] = {x[i], static_cast<std::int64_t>(i)};
     }
     // Index order breaks ties between equal values, so the sort is deterministic.
-    std::sort(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(count),
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(x.size()),
               [](const RankItem& a, const RankItem& b) {
                   return a.value < b.value || (a.value == b.value && a.index < b.index);
               });
-    // A group of t equal values at sorted positions p..p+t-1 (1-based) shares the rank p + (t-1)/2.
+}
+
+double windowMidRanks(std::span<const RankItem> order, std::size_t first, std::span<double> ranks) {
+    const auto low = static_cast<std::int64_t>(first);
+    const auto high = low + static_cast<std::int64_t>(ranks.size());
+    const auto inWindow = [&](const RankItem& item) {
+        return item.index >= low && item.index < high;
+    };
+    // A group of t equal values at sorted positions p..p+t-1 (1-based) of the window shares the
+    // rank p + (t-1)/2. Equal values stand together in order, whichever of them the window holds.
     double stx = 0;
+    std::size_t placed = 0;
     std::size_t start = 0;
-    while (start < count) {
-        std::size_t end = start;
-        while (end + 1 < count && scratch[end + 1].value == scratch[start].value) {
+    while (start < order.size()) {
+        if (!inWindow(order[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start + 1;
+        std::size_t ties = 1;
+        while (end < order.size() && order[end].value == order[start].value) {
+            ties += inWindow(order[end]) ? 1 : 0;
             ++end;
         }
-        const double ties = static_cast<double>(end - start + 1);
-        const double rank = static_cast<double>(start + 1) + (ties - 1) / 2;
-        for (std::size_t p = start; p <= end; ++p) {
-            ranks[static_cast<std::size_t>(scratch[p].index)] = rank;
+        const double t = static_cast<double>(ties);
+        const double rank = static_cast<double>(placed + 1) + (t - 1) / 2;
+        for (std::size_t p = start; p < end; ++p) {
+            if (inWindow(order[p])) {
+                ranks[static_cast<std::size_t>(order[p].index - low)] = rank;
+            }
         }
-        stx = withTieGroup(stx, ties);
-        start = end + 1;
+        stx = withTieGroup(stx, t);
+        placed += ties;
+        start = end;
     }
     return stx;
 }

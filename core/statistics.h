@@ -119,6 +119,14 @@ struct RankItem {
 // by counting: 1 + the number of strictly smaller values, equal counts forming a group.
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch);
 
+// The order every window of x ranks by: x's items sorted ascending, equal values in index order.
+// x holds no NaN; order holds x.size() items.
+void sortedOrder(Values x, std::span<RankItem> order);
+
+// The mid-ranks and stx of the window x[first, first + ranks.size()) alone, as midRanks gives
+// them, from order, x's sortedOrder: one pass over order instead of a sort per window.
+double windowMidRanks(std::span<const RankItem> order, std::size_t first, std::span<double> ranks);
+
 // The tie-corrected Spearman rho of two rankings of one length n, from their ranks and stx:
 // (Sx + Sy - D) / (2 sqrt(Sx Sy)), D the sum of squared rank differences,
 // Sx = (n^3 - n - stxX) / 12 and Sy likewise with stxY.

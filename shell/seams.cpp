@@ -1,5 +1,6 @@
 #include "shell/seams.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -64,6 +65,14 @@ void plainMessage(QWidget* parent, const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void beep() {
+    if (script().active) {
+        ++script().beeps;
+        return;
+    }
+    QApplication::beep();
 }
 
 QString openFileName(QWidget* parent, const QString& filter) {

@@ -30,6 +30,7 @@ struct Script {
     QStringList alertsShown;    // each alert's message, as shown
     QStringList buttonsShown;   // each alert's action-button caption, as shown
     QStringList messagesShown;  // each plain message box's text
+    int beeps = 0;              // system beeps, counted instead of sounded
 };
 Script& script();
 void resetScript();  // inactive and empty
@@ -40,6 +41,9 @@ void setControlKeyOverride(std::function<bool()> override);  // empty function: 
 
 // A plain modal message box with one OK button.
 void plainMessage(QWidget* parent, const QString& text);
+
+// The system beep.
+void beep();
 
 // File choosers; "" when the user cancelled.
 QString openFileName(QWidget* parent, const QString& filter);

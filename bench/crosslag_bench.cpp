@@ -1,0 +1,153 @@
+// Cross-lag replicates per second at N-Size 199, Pearson and Spearman at K = 5 and K = 99, against
+// the floor that drawing a replicate's 4N normal deviates sets; after the table it prints each
+// rate as a share of that floor. And a run of 5000 simulations through the progress window and
+// the output window against the engine alone. Runs on the platform QT_QPA_PLATFORM names
+// (offscreen when unset).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/module1.h"
+#include "core/random.h"
+#include "crosslag/crosslag_analysis.h"
+#include "crosslag/crosslag_run.h"
+#include "paired_ratio.h"
+#include "rate_reporter.h"
+#include "shell/stats.h"
+
+namespace {
+
+using crosslag::CorrelationMethod;
+using crosslag::Integer;
+
+constexpr Integer kLength = 199;
+
+crosslag::NullModel benchModel(CorrelationMethod method, Integer lags) {
+    crosslag::NullModel model;
+    model.length = kLength;
+    model.first = {.mean = 0, .sd = 1, .autocorr = 0.3, .intercept = 1, .slope = 0.05};
+    model.second = {.mean = 0, .sd = 2, .autocorr = -0.2, .intercept = 0, .slope = 0};
+    model.lags = lags;
+    model.method = method;
+    return model;
+}
+
+void BM_Deviates(benchmark::State& state) {
+    std::array<double, 4 * kLength> deviates{};
+    for (auto _ : state) {
+        for (double& deviate : deviates) {
+            deviate = Module1::normalrandom(0.0, 1.0);
+        }
+        benchmark::DoNotOptimize(deviates.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Deviates);
+
+void BM_Replicate(benchmark::State& state, CorrelationMethod method) {
+    const crosslag::NullModel model = benchModel(method, state.range(0));
+    auto work = std::make_unique<crosslag::ReplicateWork>();
+    std::vector<double> rr(crosslag::lagCount(model.lags));
+    GlobalUniform uniform;
+    for (auto _ : state) {
+        crosslag::replicate(model, uniform, *work, rr);
+        benchmark::DoNotOptimize(rr.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_Replicate, Pearson, CorrelationMethod::Pearson)->Arg(5)->Arg(99);
+BENCHMARK_CAPTURE(BM_Replicate, Spearman, CorrelationMethod::Spearman)->Arg(5)->Arg(99);
+
+// 5000 simulations at N-Size 199 over 199 pairs, the dialog's other defaults.
+crosslag::CrossLagOptions runOptions() {
+    crosslag::CrossLagOptions options;
+    options.model = benchModel(CorrelationMethod::Pearson, 5);
+    options.numSimulations = 5000;
+    return options;
+}
+
+void setUpPairs() {
+    Module1::cps = "\r\n";
+    Module1::outputsaved = true;
+    for (Integer i = 1; i <= kLength; ++i) {
+        Module1::v1[static_cast<std::size_t>(i)] = Module1::normalrandom(0.0, 1.0);
+        Module1::v2[static_cast<std::size_t>(i)] = Module1::normalrandom(0.0, 1.0);
+    }
+    Module1::n = kLength;
+}
+
+void dropWindows() {
+    if (stats* window = stats::existing()) {
+        Module1::outputsaved = true;
+        window->PushButton3_Action();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The run through prog against the engine alone (the run and its report text), as a median of
+// paired ratios.
+void BM_ProgOverhead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    setUpPairs();
+    const crosslag::CrossLagOptions options = runOptions();
+    const auto timed = [](auto&& run) {
+        const auto start = Clock::now();
+        run();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        dropWindows();
+        return seconds;
+    };
+    const auto engine = [&] {
+        NoProgress quiet;
+        benchmark::DoNotOptimize(
+            crosslag::crossLagReport(options, crosslag::runCrossLag(options, quiet)).size());
+    };
+    const auto window = [&] { Module1::crosscorr(options); };
+    const PairedRatio ratio = pairedRatio(
+        state, [&] { return timed(engine); }, [&] { return timed(window); });
+    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+}
+BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+struct Target {
+    const char* name;
+    double share;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const Target targets[] = {{"BM_Replicate/Pearson/5", 0.70},
+                              {"BM_Replicate/Pearson/99", 0},
+                              {"BM_Replicate/Spearman/5", 0.25},
+                              {"BM_Replicate/Spearman/99", 0.05}};
+    const auto floor = reporter.rates.find("BM_Deviates");
+    if (floor != reporter.rates.end()) {
+        std::printf("\nShare of the rate of a replicate's 4N deviates alone (target):\n");
+        for (const Target& target : targets) {
+            const auto rate = reporter.rates.find(target.name);
+            if (rate != reporter.rates.end()) {
+                std::printf("  %-26s %5.3f (>= %.2f)\n", target.name, rate->second / floor->second,
+                            target.share);
+            }
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
