@@ -1,8 +1,6 @@
 #include "crosslag/crosswindow.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,11 +9,8 @@
 #include "crosslag/crosslag_run.h"
 #include "shell/form_builder.h"
 #include "shell/key_filter.h"
-#include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
-
-QPointer<crosswindow> crosswindow::current_;
 
 namespace {
 
@@ -245,12 +240,10 @@ const FormControl controls[] = {
 
 crosswindow::crosswindow() {
     setObjectName("crosswindow");
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Simulation Model Cross Lags");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    setModal(true);
     resize(480, 349);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -298,27 +291,6 @@ crosswindow::crosswindow() {
             [this] { EditField9_TextChange(EditField17); });
 
     centreOnMainScreen(this);
-}
-
-crosswindow* crosswindow::instance() {
-    if (!current_) {
-        current_ = new crosswindow();
-    }
-    return current_;
-}
-
-crosswindow* crosswindow::existing() {
-    return current_;
-}
-
-void crosswindow::showModal() {
-    // One dialog at a time: a caller reached while it is up finds it open already.
-    if (current_ && current_->isVisible()) {
-        return;
-    }
-    QPointer<crosswindow> dialog = instance();
-    dialog->Event_Open();
-    dialog->exec();
 }
 
 bool crosswindow::EditField1_KeyDown(const QString& key) {
@@ -395,39 +367,11 @@ void crosswindow::PushButton1_Action() {
     // The run reads the options once, here; the dialog stays inert until it returns.
     const crosslag::CrossLagOptions options =
         crosslag::optionsFromTexts(texts, CheckBox1->isChecked(), CheckBox2->isChecked());
-    QPointer<crosswindow> self(this);
-    {
-        RunGuard guard(this);
-        Module1::crossLagRun()(options);
-    }
-    if (self) {
-        close();
-    }
+    runThenClose([&options] { Module1::crossLagRun()(options); });
 }
 
 void crosswindow::PushButton2_Action() {
     close();
-}
-
-void crosswindow::closeEvent(QCloseEvent* event) {
-    // The close box is Cancel.
-    QDialog::closeEvent(event);
-    if (event->isAccepted() && current_ == this) {
-        current_ = nullptr;
-    }
-}
-
-void crosswindow::keyPressEvent(QKeyEvent* event) {
-    // Escape would reject the dialog and Return press a default button; here they do neither.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
-    }
 }
 
 // The dialog's meta-object code in its own object file, so that a program links the dialog, and

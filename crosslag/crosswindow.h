@@ -2,25 +2,15 @@
 // The "Simulation Model Cross Lags" dialog: the null model of each of the two columns and the
 // run options of the cross-lag analysis, which it runs while it is still open.
 
-#include <QDialog>
-#include <QPointer>
+#include "shell/option_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class crosswindow : public QDialog {
+class crosswindow : public OptionDialogOf<crosswindow> {
     Q_OBJECT
   public:
-    // Builds the dialog, runs its open event, shows it modally and returns once it has closed.
-    // What the menu command calls.
-    static void showModal();
-    // The open dialog, or a new one with the design values; building runs no handler, and the
-    // open event is showModal's.
-    static crosswindow* instance();
-    // The open dialog, or nullptr; builds nothing.
-    static crosswindow* existing();
-
     QPushButton* PushButton1;  // "OK"
     QPushButton* PushButton2;  // "Cancel"
 
@@ -60,12 +50,15 @@ class crosswindow : public QDialog {
     void PushButton2_Action();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // showModal's open event.
+    bool opened() override {
+        Event_Open();
+        return true;
+    }
 
   private:
+    friend class OptionDialogOf<crosswindow>;
     crosswindow();
     void copyPairs();
     bool lagAccepted(const QLineEdit* lagField) const;
-    static QPointer<crosswindow> current_;
 };
