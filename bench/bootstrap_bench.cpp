@@ -4,6 +4,7 @@
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <array>
 #include <chrono>
 #include <string>

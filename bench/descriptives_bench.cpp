@@ -4,6 +4,7 @@
 // alone. Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <string>
