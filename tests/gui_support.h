@@ -3,10 +3,16 @@
 // driven instead of waited for.
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QTimerEvent>
+#include <chrono>
 
+#include "core/module1.h"
+#include "shell/prog.h"
+#include "shell/run_helper.h"
 #include "shell/seams.h"
+#include "shell/stats.h"
 
 // While alive, alerts, message boxes and file choosers answer from seams::script().
 struct ScriptedUi {
@@ -29,4 +35,32 @@ inline void fireTimer(QTimer* timer) {
         QTimerEvent due(timer->timerId());
         QCoreApplication::sendEvent(timer, &due);
     }
+}
+
+// While alive, a run polls the Control key and shows its count on every iteration, as the rules of
+// the runs are written; the design interval comes back afterwards.
+class EveryIterationPolls {
+  public:
+    EveryIterationPolls() : design_(RunHelper::pollInterval()) {
+        RunHelper::setPollInterval(std::chrono::nanoseconds{0});
+    }
+    ~EveryIterationPolls() { RunHelper::setPollInterval(design_); }
+    EveryIterationPolls(const EveryIterationPolls&) = delete;
+    EveryIterationPolls& operator=(const EveryIterationPolls&) = delete;
+
+  private:
+    std::chrono::nanoseconds design_;
+};
+
+// Closes what a run leaves up: the output window (its text counted as saved, so closing asks
+// nothing) and the progress window, both deleted at once.
+inline void closeRunWindows() {
+    if (stats* window = stats::existing()) {
+        Module1::outputsaved = true;
+        window->PushButton3_Action();
+    }
+    if (prog* window = prog::existing()) {
+        window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

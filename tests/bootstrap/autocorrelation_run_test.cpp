@@ -37,20 +37,10 @@ class AutocorrelationEntry : public testing::Test {
         dataGrid().open();
         Module1::cps = "\r\n";
         Module1::outputsaved = true;
-        designInterval_ = RunHelper::pollInterval();
-        RunHelper::setPollInterval(0ns);
         seedRandom(3);
     }
     void TearDown() override {
-        RunHelper::setPollInterval(designInterval_);
-        if (stats* window = stats::existing()) {
-            Module1::outputsaved = true;
-            window->PushButton3_Action();
-        }
-        if (prog* window = prog::existing()) {
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRunWindows();
         dataGrid().open();
         Module1::reset();
     }
@@ -73,7 +63,7 @@ class AutocorrelationEntry : public testing::Test {
         return options;
     }
 
-    std::chrono::nanoseconds designInterval_{};
+    EveryIterationPolls polls;
     ScriptedUi ui;
 };
 

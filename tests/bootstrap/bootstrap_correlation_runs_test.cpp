@@ -47,8 +47,6 @@ class CorrelationRuns : public testing::TestWithParam<Entry> {
         Module1::cps = "\r\n";
         Module1::outputsaved = true;
         dataGrid().open();
-        designInterval_ = RunHelper::pollInterval();
-        RunHelper::setPollInterval(0ns);
         const std::vector<std::pair<const char*, const char*>> rows = {
             {"3", "1"}, {"1", "2"}, {"4", "2"}, {"8", ""}, {"1", "5"}, {"5", "3"}, {"9", "6"}};
         int r = 1;
@@ -59,21 +57,13 @@ class CorrelationRuns : public testing::TestWithParam<Entry> {
         }
     }
     void TearDown() override {
-        RunHelper::setPollInterval(designInterval_);
-        if (stats* window = stats::existing()) {
-            Module1::outputsaved = true;
-            window->PushButton3_Action();
-        }
-        if (prog* window = prog::existing()) {
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRunWindows();
         dataGrid().open();
         Module1::reset();
     }
     static QString outputText() { return stats::instance()->out->toPlainText(); }
 
-    std::chrono::nanoseconds designInterval_{};
+    EveryIterationPolls polls;
     ScriptedUi ui;
 };
 

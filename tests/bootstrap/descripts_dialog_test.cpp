@@ -55,26 +55,16 @@ class DescriptsDialog : public testing::Test {
         Module1::cps = "\r\n";
         Module1::outputsaved = true;
         dataGrid().open();
-        designInterval_ = RunHelper::pollInterval();
-        RunHelper::setPollInterval(0ns);
         recorded().clear();
         // The key as the offscreen platform last saw it may be a test's Control + V.
         seams::setControlKeyOverride([] { return false; });
     }
     void TearDown() override {
         Module1::descriptivesRun() = Module1::descriptives;
-        RunHelper::setPollInterval(designInterval_);
         if (descripts* dialog = descripts::existing()) {
             dialog->close();
         }
-        if (stats* window = stats::existing()) {
-            Module1::outputsaved = true;
-            window->PushButton3_Action();
-        }
-        if (prog* window = prog::existing()) {
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRunWindows();
         dataGrid().open();
         Module1::reset();
     }
@@ -90,7 +80,7 @@ class DescriptsDialog : public testing::Test {
         return stats::existing() ? stats::existing()->out->toPlainText() : QString();
     }
 
-    std::chrono::nanoseconds designInterval_{};
+    EveryIterationPolls polls;
     ScriptedUi ui;
 };
 

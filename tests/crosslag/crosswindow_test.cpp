@@ -367,14 +367,11 @@ class CrossLagRun : public Crosswindow {
     void SetUp() override {
         Crosswindow::SetUp();
         Module1::crossLagRun() = Module1::crosscorr;
-        designInterval_ = RunHelper::pollInterval();
-        RunHelper::setPollInterval(0ns);
         fillPairs(12);
         Module1::loadvectors();
         seedRandom(5);
     }
     void TearDown() override {
-        RunHelper::setPollInterval(designInterval_);
         if (prog* window = prog::existing()) {
             window->close();
         }
@@ -388,7 +385,7 @@ class CrossLagRun : public Crosswindow {
         chosen.numSimulations = simulations;
         return chosen;
     }
-    std::chrono::nanoseconds designInterval_{};
+    EveryIterationPolls polls;
 };
 
 TEST_F(CrossLagRun, ShowsEveryHundredthAndAppends) {

@@ -52,8 +52,6 @@ class SimulationRuns : public testing::Test {
         Module1::reset();
         Module1::cps = "\r\n";
         Module1::outputsaved = true;
-        designInterval_ = RunHelper::pollInterval();
-        RunHelper::setPollInterval(0ns);
         const std::vector<const char*> series = {"3", "1", "4", "1", "5", "9", "2", "6"};
         for (int r = 1; r <= 8; ++r) {
             dataGrid().setCell(r, GridModel::dvColumn, series[static_cast<std::size_t>(r - 1)]);
@@ -64,15 +62,7 @@ class SimulationRuns : public testing::Test {
         seedRandom(77);
     }
     void TearDown() override {
-        RunHelper::setPollInterval(designInterval_);
-        if (stats* window = stats::existing()) {
-            Module1::outputsaved = true;
-            window->PushButton3_Action();
-        }
-        if (prog* window = prog::existing()) {
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRunWindows();
         dataGrid().open();
         Module1::reset();
     }
@@ -83,7 +73,7 @@ class SimulationRuns : public testing::Test {
         return QString::fromStdString(report).replace("\r\n", "\n");
     }
 
-    std::chrono::nanoseconds designInterval_{};
+    EveryIterationPolls polls;
     ScriptedUi ui;
 };
 
