@@ -29,6 +29,25 @@ velmor_random::State entropyState() {
 
 velmor_random::State velmor_random::globalState = entropyState();
 
+void velmor_random::jump(State& st) {
+    // The jump polynomial of xoshiro256: the state after 2^128 steps is the sum of the states
+    // after the steps whose bits are set.
+    static constexpr std::uint64_t polynomial[] = {0x180ec6d33cfd0aba, 0xd5a61266f0c9392c,
+                                                   0xa9582618e03fc9aa, 0x39abdc4529b1661c};
+    State sum{};
+    for (const std::uint64_t word : polynomial) {
+        for (int bit = 0; bit < 64; ++bit) {
+            if ((word >> bit) & 1) {
+                for (int k = 0; k < 4; ++k) {
+                    sum.s[k] ^= st.s[k];
+                }
+            }
+            next(st);
+        }
+    }
+    st = sum;
+}
+
 void seedRandom(std::uint64_t seed) {
     velmor_random::globalState = seededState(seed);
 }

@@ -18,8 +18,8 @@ inline std::uint64_t rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
-inline std::uint64_t next() {
-    State& st = globalState;
+// The next output of a generator state.
+inline std::uint64_t next(State& st) {
     const std::uint64_t result = rotl(st.s[0] + st.s[3], 23) + st.s[0];
     const std::uint64_t t = st.s[1] << 17;
     st.s[2] ^= st.s[0];
@@ -31,6 +31,19 @@ inline std::uint64_t next() {
     return result;
 }
 
+inline std::uint64_t next() {
+    return next(globalState);
+}
+
+// Advances a state by 2^128 outputs: the states a run splits off one after another start
+// sequences that cannot overlap within any run.
+void jump(State& st);
+
+// The top 53 bits of an output times 2^-53: a uniform in [0, 1), never 1.0.
+inline double toUniform(std::uint64_t bits) {
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
+
 }  // namespace velmor_random
 
 // Seeds the generator (splitmix64 expands the seed into the state).
@@ -38,12 +51,23 @@ void seedRandom(std::uint64_t seed);
 
 // A uniform Double in [0, 1): the top 53 bits times 2^-53, never 1.0.
 inline double uniformRandom() {
-    return static_cast<double>(velmor_random::next() >> 11) * 0x1.0p-53;
+    return velmor_random::toUniform(velmor_random::next());
 }
 
 // The process's generator as a source of uniforms in [0, 1).
 struct GlobalUniform {
     double operator()() const { return uniformRandom(); }
+};
+
+// A generator of its own, split from the process's: what one block of a run on several threads
+// draws from.
+class SplitUniform {
+  public:
+    explicit SplitUniform(const velmor_random::State& state) : state_(state) {}
+    double operator()() { return velmor_random::toUniform(velmor_random::next(state_)); }
+
+  private:
+    velmor_random::State state_;
 };
 
 // The resampling index of a uniform u in [0, 1) over 1..n (n >= 1): 1 + min(n - 1, floor(u * n)).
