@@ -38,14 +38,15 @@ using Count = std::int64_t;
 
 // Replicates per block. It decides which draws each replicate gets, so it never changes with the
 // machine. A block of the cheapest replicates (a Pearson series of 20 values) takes about a
-// millisecond, which keeps handing out blocks rare; one of the dearest (a cross-lag replicate of
-// 205 values at 149 lags) takes seconds, and a run of those has few blocks anyway.
+// millisecond, which keeps handing out blocks rare, and a run of a million has a thousand blocks
+// to share out evenly.
 inline constexpr Count blockSize = 1000;
 
-// Runs of at most this many replicates stay one block on the calling thread: they take a few
-// milliseconds at the most common sizes, less than starting the threads would save, and they draw
-// exactly as they always have.
-inline constexpr Count oneBlockLimit = blockSize;
+// Runs of at most this many replicates, the simulation dialog's default among them, stay one block
+// on the calling thread, so they draw, count and cancel exactly as a plain loop. At that size a
+// simulation test or a bootstrap ends within about a tenth of a second on one core, which no split
+// would make noticeably shorter.
+inline constexpr Count oneBlockLimit = 5000;
 
 // The threads a split run uses at most: VELMOR_THREADS when it holds a whole number from 1 to
 // 1024, else the hardware's thread count (at least 1).

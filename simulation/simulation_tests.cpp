@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/block_runner.h"
 #include "core/precondition.h"
 #include "core/statistics.h"
 #include "simulation/design_vectors.h"
@@ -266,13 +267,6 @@ struct PartialBlock {
     }
 };
 
-// Today a run is one block on the calling thread, drawing from the process's generator.
-template <class Block>
-bool runAsOneBlock(const Block& block, Integer count, ReplicateTally& tally,
-                   RunProgress& progress) {
-    return block(1, count, GlobalUniform{}, tally, progress);
-}
-
 }  // namespace
 
 std::array<bool, slotCount> activeSlots(const SimulationOptions& options) {
@@ -328,8 +322,8 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
             slot.stx = statistics::midRanks(values(predictor, length),
                                             writableValues(slot.ranks, length), scratch);
         }
-        completed =
-            runAsOneBlock(SpearmanBlock{setup, ranked}, options.numSimulations, tally, progress);
+        completed = blockrun::runReplicates(1, options.numSimulations, tally,
+                                            SpearmanBlock{setup, ranked}, progress);
     } else {
         Predictors predictors;
         SeriesVector deviations{};  // the set keeps its own copy
@@ -339,8 +333,9 @@ SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress
                                                         writableValues(deviations, length)));
         }
         const double lastPointBound = std::fabs(result.lastPoint.lastPointZ);
-        completed = runAsOneBlock(PearsonBlock{setup, predictors, lastPointBound},
-                                  options.numSimulations, tally, progress);
+        completed =
+            blockrun::runReplicates(1, options.numSimulations, tally,
+                                    PearsonBlock{setup, predictors, lastPointBound}, progress);
         result.lastPoint.finite = tally.lastPointFinite;
         result.lastPoint.lastPointExceed = tally.lastPointExceed;
     }
@@ -400,9 +395,9 @@ PartialCorrelationResult runPartialCorrelationTest(const SimulationOptions& opti
     addPredictor(predictors, centredTime);
     const RunSetup setup{model, {levelSlot}, 1, length};
     ReplicateTally tally;
-    const bool completed = runAsOneBlock(
-        PartialBlock{setup, predictors, statistics::pearson(centredPhase, centredTime)},
-        options.numSimulations, tally, progress);
+    const bool completed = blockrun::runReplicates(
+        1, options.numSimulations, tally,
+        PartialBlock{setup, predictors, statistics::pearson(centredPhase, centredTime)}, progress);
     if (!completed) {
         return result;
     }

@@ -85,9 +85,9 @@ struct SimulationResult {
 // The Pearson (options.statistic PearsonR) or Spearman (SpearmanRho) test. The observed pass runs
 // over the complete pairs 1..n by pearsonr or getranks and spearmanFromRanks, and writes
 // prefabvector element 0, the phase column's display text; then n becomes n1 + n2, the length of
-// every simulated series, and stays so. The replicates run as one block with the process's
-// generator, in storage of their own; after each, progress.iteration(j) is asked, and a false
-// answer ends the run at once, not completed. The fixed predictors are ranked once.
+// every simulated series, and stays so. The replicates run through the block runner
+// (core/block_runner.h), in storage of their own, and report their count to progress, whose false
+// answer ends the run, not completed. The fixed predictors are ranked once.
 SimulationResult runSimulationTest(const SimulationOptions& options, RunProgress& progress);
 
 // The partial correlation of the series (x) with a phase predictor (y) controlling for time (z,

@@ -99,11 +99,11 @@ class RecordingProgress final : public RunProgress {
 
 TEST(BlockRunner, ABlockDrawsFromTheProcessGeneratorAfterAsManyJumpsAsBlocksBeforeIt) {
     const Count first = 11;
-    const Count last = first + 2 * blockrun::blockSize + 99;  // three blocks, the last short
+    const Count last = first + 6 * blockrun::blockSize + 99;  // seven blocks, the last short
     seedRandom(77);
     State expectedState = velmor_random::globalState;
     std::vector<std::pair<Count, double>> expected;
-    for (Count block = 0; block < 3; ++block) {
+    for (Count block = 0; block < 7; ++block) {
         SplitUniform uniform(expectedState);
         const Count blockFirst = first + block * blockrun::blockSize;
         for (Count j = blockFirst; j <= std::min(last, blockFirst + blockrun::blockSize - 1); ++j) {
@@ -169,7 +169,7 @@ TEST(BlockRunner, SmallRunsAndInjectedSourcesAreOneBlockOnTheCallingThread) {
     const auto counting = [&next] { return next += 1.0 / 65536; };
     DrawTally injected;
     RecordingProgress injectedProgress;
-    const Count big = 3 * blockrun::blockSize;
+    const Count big = 3 * blockrun::oneBlockLimit;
     ASSERT_TRUE(blockrun::runReplicates(1, big, injected, recordDraws, injectedProgress, counting));
     ASSERT_EQ(injected.draws.size(), static_cast<std::size_t>(big));
     EXPECT_EQ(injected.draws[1].second, 3.0 / 65536);
