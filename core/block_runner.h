@@ -61,8 +61,8 @@ namespace detail {
 class BlockWork {
   public:
     virtual ~BlockWork() = default;
-    // Makes room for the tallies of `slots` blocks in flight.
-    virtual void prepare(std::size_t slots) = 0;
+    // Makes room for the tallies of `count` blocks in flight.
+    virtual void prepare(std::size_t count) = 0;
     // Runs replicates first..last into the tally in `slot`, started afresh.
     virtual bool run(std::size_t slot, Count first, Count last, SplitUniform& uniform,
                      RunProgress& progress) = 0;
@@ -79,7 +79,7 @@ class KernelWork final : public BlockWork {
     KernelWork(Tally& tally, const Kernel& kernel)
         : tally_(tally), empty_(tally), kernel_(kernel) {}
 
-    void prepare(std::size_t slots) override { slots_.assign(slots, empty_); }
+    void prepare(std::size_t count) override { slots_.assign(count, empty_); }
 
     bool run(std::size_t slot, Count first, Count last, SplitUniform& uniform,
              RunProgress& progress) override {

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "core/block_runner.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"
@@ -18,6 +20,7 @@
 #include "shell/stats.h"
 #include "simulation/simulation_report.h"
 #include "simulation_fixture.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -294,3 +297,73 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"NoPair", {{"5", ""}, {"", "2"}}, 0},
                     RefusalCase{"EmptyGrid", {}, 0}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+namespace {
+
+// A run above the one-block limit, split over several threads.
+constexpr Module1::Integer splitRun = blockrun::oneBlockLimit + 3 * blockrun::blockSize;
+
+class SplitRun : public SimulationRuns, public testing::WithParamInterface<TestCase> {};
+
+}  // namespace
+
+// The run's counter rises in the steps of its rule to the total, and its report is the one the
+// engine writes for the same seed on one thread.
+TEST_P(SplitRun, ShowsRisingCountsAndAppendsTheOneThreadReport) {
+    const TestCase& c = GetParam();
+    std::vector<long> shownCounts;
+    seams::setControlKeyOverride([&] {
+        shownCounts.push_back(prog::existing()->prognum->text().toLong());
+        return false;
+    });
+    SimulationOptions options;
+    options.numSimulations = splitRun;
+    options.showSignificanceTables = true;
+    {
+        const ScopedThreads threads(8);
+        seedRandom(31);
+        c.entry(options);
+    }
+    EXPECT_EQ(blockrun::runningWorkers(), 0);
+    ASSERT_FALSE(shownCounts.empty());
+    EXPECT_TRUE(std::is_sorted(shownCounts.begin(), shownCounts.end()));
+    EXPECT_TRUE(std::all_of(shownCounts.begin(), shownCounts.end(),
+                            [](long count) { return count % 10 == 0; }));
+    EXPECT_EQ(shownCounts.back(), splitRun);
+    const QString shownText = outputText();
+
+    Module1::loadvectors();
+    const ScopedThreads threads(1);
+    seedRandom(31);
+    EXPECT_EQ(shownText, shown(engineReport(c.statistic, options)));
+}
+
+// The Control key held from the first poll, or first seen at the last (after every worker has
+// finished): no report either way, prog closed and no worker left.
+TEST_P(SplitRun, ControlKeyCancelsAtTheFirstAndAtTheLastPoll) {
+    const TestCase& c = GetParam();
+    for (const bool fromFirst : {true, false}) {
+        SCOPED_TRACE(fromFirst ? "from the first" : "at the last");
+        int polls = 0;
+        seams::setControlKeyOverride([&] {
+            ++polls;
+            return fromFirst || prog::existing()->prognum->text().toLong() == splitRun;
+        });
+        SimulationOptions options;
+        options.numSimulations = splitRun;
+        const ScopedThreads threads(8);
+        c.entry(options);
+        if (fromFirst) {
+            EXPECT_EQ(polls, 1);
+        }
+        EXPECT_EQ(prog::existing(), nullptr);
+        EXPECT_EQ(stats::existing(), nullptr);
+        EXPECT_TRUE(Module1::outputsaved);
+        EXPECT_EQ(blockrun::runningWorkers(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, SplitRun, testing::Values(pearson, spearman, partial),
+                         [](const testing::TestParamInfo<TestCase>& info) {
+                             return std::string(info.param.name);
+                         });
