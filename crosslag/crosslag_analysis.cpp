@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/block_runner.h"
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "core/precondition.h"
@@ -25,12 +26,6 @@ void requireRunnable(const CrossLagOptions& options) {
     requirePrecondition(options.model.lags <= maxLags, "more lags than the run holds");
     requirePrecondition(options.numSimulations <= maxSimulations,
                         "more simulations than a run takes");
-}
-
-// Today a run is one block on the calling thread, drawing from the process's generator.
-bool runAsOneBlock(const ReplicateBlock& block, Integer count, ExceedTally& tally,
-                   RunProgress& progress) {
-    return block(1, count, GlobalUniform{}, tally, progress);
 }
 
 }  // namespace
@@ -101,7 +96,8 @@ CrossLagResult runCrossLag(const CrossLagOptions& options, RunProgress& progress
                                              options.model.lags, options.model.method);
     result.tally = ExceedTally(result.observed.crossr.size());
     const ReplicateBlock block{options.model, result.observed.crossr};
-    result.completed = runAsOneBlock(block, options.numSimulations, result.tally, progress);
+    result.completed =
+        blockrun::runReplicates(1, options.numSimulations, result.tally, block, progress);
     const std::vector<double>& last = result.tally.lastReplicate;
     if (result.tally.replicates > 0) {
         std::copy(last.begin(), last.end(), Module1::rr.begin() + 1);

@@ -63,9 +63,10 @@ struct CrossLagResult {
 double lagP(const CrossLagResult& result, std::size_t j);
 
 // The run over the complete pairs v1, v2 (1..n, as loadvectors left them): the observed
-// correlations, then the replicates as one block with the process's generator, asking
-// progress.iteration(i) after replicate i; a false answer ends the run, not completed. Module1::rr
-// receives the last replicate's correlations; n is not changed.
+// correlations, then the replicates 1..numSimulations with the process's generator through
+// blockrun::runReplicates (split over threads when large), which asks progress.iteration about the
+// replicates done; a false answer ends the run, not completed. Module1::rr receives the
+// correlations of the run's last replicate, on the calling thread; n is not changed.
 CrossLagResult runCrossLag(const CrossLagOptions& options, RunProgress& progress);
 
 // The report of a completed run: its heading, then one line per lag with a finite correlation

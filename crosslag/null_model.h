@@ -119,8 +119,10 @@ struct ExceedTally {
     }
 };
 
-// The replicates first..last of a run against the observed correlations, in storage of its own.
-// After replicate i it asks progress.iteration(i) and returns false at once when that cancels.
+// The replicates first..last of a run against the observed correlations, in storage of its own
+// (the blocks of a split run call it at the same time: it only reads the model and the observed
+// correlations). After replicate i it asks progress.iteration(i) and returns false at once when
+// that cancels.
 struct ReplicateBlock {
     const NullModel& model;
     std::span<const double> observed;  // 2K + 1 correlations

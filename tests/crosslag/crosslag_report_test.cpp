@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/block_runner.h"
 #include "core/module1.h"
+#include "core/random.h"
 #include "crosslag/crosslag_analysis.h"
 #include "simulation/report_golden.h"
 #include "simulation/simulation_fixture.h"
+#include "thread_count.h"
 
 namespace {
 
 using crosslag::CorrelationMethod;
 using crosslag::CrossLagOptions;
+using crosslag::Integer;
 using report_golden::Lines;
 using simulation_test::RecordingProgress;
 
@@ -166,6 +172,67 @@ TEST_F(CrossLagReport, CancelEndsTheRunUncompleted) {
     const crosslag::CrossLagResult result = crosslag::runCrossLag(exactModel(), progress);
     EXPECT_FALSE(result.completed);
     EXPECT_EQ(progress.seen, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+// The bytes of some doubles: NaN compares equal to the same NaN.
+std::string bytes(std::span<const double> values) {
+    return {reinterpret_cast<const char*>(values.data()), values.size_bytes()};
+}
+
+// A run of more than one block: its tally is the blocks' drawn from the process's generator after
+// 0, 1 and 2 jumps, merged in block order, rr the last block's last replicate; and the report and
+// rr come out the same on any number of threads.
+TEST_F(CrossLagReport, SplitRunIsTheSameOnEveryThreadCount) {
+    simulation_test::storePairs({1, 3, 2, 5, 4, 6}, {2, 2, 5, 3, 6, 4});
+    CrossLagOptions options = exactModel();
+    options.model.first.sd = 1;
+    options.model.second.sd = 0.5;
+    options.numSimulations = 2 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(options.numSimulations, blockrun::oneBlockLimit);
+    for (const auto method : {CorrelationMethod::Pearson, CorrelationMethod::Spearman}) {
+        SCOPED_TRACE(method == CorrelationMethod::Pearson ? "Pearson" : "Spearman");
+        options.model.method = method;
+        crosslag::CrossLagResult first;
+        std::string firstReport;
+        std::string firstRr;
+        for (const int threads : threadCountsToCompare) {
+            const ScopedThreads scoped(threads);
+            seedRandom(18);
+            Module1::rr.fill(0);
+            NoProgress progress;
+            const crosslag::CrossLagResult result = crosslag::runCrossLag(options, progress);
+            ASSERT_TRUE(result.completed) << threads;
+            const std::string report = crosslag::crossLagReport(options, result);
+            if (firstReport.empty()) {
+                first = result;
+                firstReport = report;
+                firstRr = bytes(Module1::rr);
+                continue;
+            }
+            EXPECT_EQ(report, firstReport) << threads << " threads";
+            EXPECT_EQ(bytes(Module1::rr), firstRr) << threads << " threads";
+        }
+
+        seedRandom(18);
+        velmor_random::State state = velmor_random::globalState;
+        const crosslag::ReplicateBlock block{options.model, first.observed.crossr};
+        crosslag::ExceedTally expected(first.observed.crossr.size());
+        NoProgress progress;
+        for (Integer start = 1; start <= options.numSimulations; start += blockrun::blockSize) {
+            crosslag::ExceedTally tally(expected.exceed.size());
+            const Integer last = std::min(start + blockrun::blockSize - 1, options.numSimulations);
+            ASSERT_TRUE(block(start, last, SplitUniform(state), tally, progress));
+            expected.merge(tally);
+            velmor_random::jump(state);
+        }
+        EXPECT_EQ(first.tally.replicates, options.numSimulations);
+        EXPECT_EQ(first.tally.exceed, expected.exceed);
+        EXPECT_EQ(first.tally.finite, expected.finite);
+        decltype(Module1::rr) expectedRr{};
+        std::copy(expected.lastReplicate.begin(), expected.lastReplicate.end(),
+                  expectedRr.begin() + 1);
+        EXPECT_EQ(bytes(expectedRr), firstRr);
+    }
 }
 
 struct RefusalCase {

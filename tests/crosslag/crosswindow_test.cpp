@@ -1,3 +1,7 @@
+// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
+// templates.
+#include "core/block_runner.h"
+
 #include "crosslag/crosswindow.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -418,6 +423,45 @@ TEST_F(CrossLagRun, CancelAppendsNothing) {
     Module1::crosscorr(options(250));
     EXPECT_EQ(prog::existing(), nullptr);
     EXPECT_EQ(stats::existing(), nullptr);
+}
+
+struct HeldKeyCase {
+    const char* name;
+    int heldFromCount;  // the Control key is down at every poll once prog shows at least this
+};
+
+// A run of more than one block, on one thread and on several: the key held from the first poll,
+// or from a late one (the last poll, after the workers ended, shows the whole run, so the key is
+// down by then at the latest), cancels it with no report, prog closed and no worker left.
+TEST_F(CrossLagRun, ControlKeyCancelsASplitRun) {
+    const Module1::Integer simulations = 2 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(simulations, blockrun::oneBlockLimit);
+    const HeldKeyCase cases[] = {{"first poll", 0}, {"late poll", 1500}};
+    for (const HeldKeyCase& c : cases) {
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            const ScopedThreads scoped(threads);
+            int polls = 0;
+            int shownWhenHeld = -1;
+            seams::setControlKeyOverride([&] {
+                ++polls;
+                prog* window = prog::existing();
+                const int shown = window != nullptr ? window->prognum->text().toInt() : -1;
+                if (shown >= c.heldFromCount && shownWhenHeld < 0) {
+                    shownWhenHeld = shown;
+                }
+                return shownWhenHeld >= 0;
+            });
+            Module1::crosscorr(options(simulations));
+            EXPECT_GE(shownWhenHeld, c.heldFromCount);
+            if (c.heldFromCount == 0) {
+                EXPECT_EQ(polls, 1) << "the first poll cancels";
+            }
+            EXPECT_EQ(prog::existing(), nullptr);
+            EXPECT_EQ(stats::existing(), nullptr);
+            EXPECT_EQ(blockrun::runningWorkers(), 0);
+        }
+    }
 }
 
 }  // namespace
