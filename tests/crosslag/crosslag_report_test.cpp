@@ -187,7 +187,8 @@ TEST_F(CrossLagReport, SplitRunIsTheSameOnEveryThreadCount) {
     CrossLagOptions options = exactModel();
     options.model.first.sd = 1;
     options.model.second.sd = 0.5;
-    options.numSimulations = 2 * blockrun::blockSize + blockrun::blockSize / 2;
+    options.numSimulations =
+        blockrun::oneBlockLimit + 2 * blockrun::blockSize + blockrun::blockSize / 2;
     ASSERT_GT(options.numSimulations, blockrun::oneBlockLimit);
     for (const auto method : {CorrelationMethod::Pearson, CorrelationMethod::Spearman}) {
         SCOPED_TRACE(method == CorrelationMethod::Pearson ? "Pearson" : "Spearman");

@@ -1,7 +1,3 @@
-// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
-// templates.
-#include "core/block_runner.h"
-
 #include "crosslag/crosswindow.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/block_runner.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/number_text.h"
@@ -434,9 +431,11 @@ struct HeldKeyCase {
 // or from a late one (the last poll, after the workers ended, shows the whole run, so the key is
 // down by then at the latest), cancels it with no report, prog closed and no worker left.
 TEST_F(CrossLagRun, ControlKeyCancelsASplitRun) {
-    const Module1::Integer simulations = 2 * blockrun::blockSize + blockrun::blockSize / 2;
+    const Module1::Integer simulations =
+        blockrun::oneBlockLimit + 2 * blockrun::blockSize + blockrun::blockSize / 2;
     ASSERT_GT(simulations, blockrun::oneBlockLimit);
-    const HeldKeyCase cases[] = {{"first poll", 0}, {"late poll", 1500}};
+    const HeldKeyCase cases[] = {{"first poll", 0},
+                                 {"late poll", static_cast<int>(blockrun::oneBlockLimit) + 1500}};
     for (const HeldKeyCase& c : cases) {
         for (const int threads : threadCountsToCompare) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
