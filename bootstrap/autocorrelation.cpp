@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "core/block_runner.h"
 #include "core/number_text.h"
 #include "core/precondition.h"
 #include "core/report_frame.h"
@@ -39,6 +41,17 @@ void lagProducts(std::span<const double> deviations, std::size_t first, std::siz
     }
     std::copy_n(s.begin(), count, sums);
 }
+
+// A block's counts at every lag: what one block of its resamples adds up.
+struct LagCounts {
+    std::vector<DirectionCount> lags;
+
+    void merge(const LagCounts& later) {
+        for (std::size_t l = 0; l < lags.size(); ++l) {
+            lags[l].merge(later.lags[l]);
+        }
+    }
+};
 
 std::string lagLine(Integer lag, const DirectionCount& count) {
     return "Lag-" + str(lag) + " = " + format(count.observed, "+#.000") +
@@ -92,9 +105,15 @@ AutocorrelationResult runAutocorrelation(const AutocorrelationOptions& options,
         done.index = i;
         done.code = phase[row];
         done.size = size;
-        done.lags = observedLags(block, options.lags);
-        if (!resampleBlock(block, i * bootstraps + 1, (i + 1) * bootstraps, GlobalUniform{},
-                           done.lags, progress)) {
+        LagCounts counts{observedLags(block, options.lags)};
+        const auto kernel = [block](Integer first, Integer last, auto& uniform, LagCounts& tally,
+                                    RunProgress& blockProgress) {
+            return resampleBlock(block, first, last, uniform, tally.lags, blockProgress);
+        };
+        const bool finished = blockrun::runReplicates(i * bootstraps + 1, (i + 1) * bootstraps,
+                                                      counts, kernel, progress);
+        done.lags = std::move(counts.lags);
+        if (!finished) {
             return result;
         }
     }

@@ -91,7 +91,8 @@ struct AutocorrelationResult {
 
 // Runs blocks 0..numphases over v(i, 1..phasen(i)), setting n to each block's N as it starts
 // (a cancelled run leaves n at the running block's N). The resamples are numbered on across the
-// blocks for progress: block i's run from i B + 1 to (i + 1) B.
+// blocks for progress: block i's run from i B + 1 to (i + 1) B, one run of
+// blockrun::runReplicates, so a large B is split over the worker threads.
 AutocorrelationResult runAutocorrelation(const AutocorrelationOptions& options,
                                          RunProgress& progress);
 

@@ -11,6 +11,12 @@
 #include <string_view>
 
 #include "bootstrap/direction_count.h"
+// Qt defines `slots` as a keyword macro, and the runner names a parameter so; windows include
+// this header after Qt's.
+#pragma push_macro("slots")
+#undef slots
+#include "core/block_runner.h"
+#pragma pop_macro("slots")
 #include "core/module1.h"
 #include "core/random.h"
 #include "core/run_progress.h"
@@ -104,8 +110,9 @@ struct CorrelationResult {
 // Checks a run's inputs: minIterations to maxIterations resamples of 2 to 199 pairs.
 void requireCorrelationRun(Integer iterations, Integer pairs);
 
-// The run on the pairs loadvectors left (v1, v2, n, missing), as one block with the given
-// source of uniforms.
+// The run on the pairs loadvectors left (v1, v2, n, missing): one run of blockrun::runReplicates,
+// split over the worker threads when it is large; an injected source of uniforms draws it as one
+// block.
 template <class Uniform = GlobalUniform>
 CorrelationResult runBootstrapCorrelation(CorrelationKind kind, Integer iterations,
                                           RunProgress& progress, Uniform&& uniform = Uniform{}) {
@@ -117,7 +124,12 @@ CorrelationResult runBootstrapCorrelation(CorrelationKind kind, Integer iteratio
     result.missing = missing;
     result.iterations = iterations;
     result.tally.observed = resampler.observed();
-    result.completed = resampler.resampleBlock(1, iterations, uniform, result.tally, progress);
+    const auto kernel = [&resampler](Integer first, Integer last, auto& source,
+                                     DirectionCount& tally, RunProgress& blockProgress) {
+        return resampler.resampleBlock(first, last, source, tally, blockProgress);
+    };
+    result.completed =
+        blockrun::runReplicates(1, iterations, result.tally, kernel, progress, uniform);
     return result;
 }
 

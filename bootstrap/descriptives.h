@@ -17,6 +17,12 @@
 #include <string_view>
 #include <vector>
 
+// Qt defines `slots` as a keyword macro, and the runner names a parameter so; windows include
+// this header after Qt's.
+#pragma push_macro("slots")
+#undef slots
+#include "core/block_runner.h"
+#pragma pop_macro("slots")
 #include "core/module1.h"
 #include "core/random.h"
 #include "core/report_frame.h"
@@ -128,7 +134,8 @@ std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& opt
 // the blocks: a block's R means are iterations counter + 1..counter + R, also for a block with no
 // values, which draws nothing. From a block's heading to its end the progress names "Sorting Data"
 // (each sort is followed by progress.check()), then "Running Bootstrapped Means" again. One vector
-// of R means serves every block.
+// of R means serves every block. A block's means are one run of blockrun::runReplicates: a large
+// R is split over the worker threads, and an injected source of uniforms draws them as one block.
 template <class Uniform = GlobalUniform>
 DescriptivesResult runDescriptives(const DescriptivesOptions& options, RunProgress& progress,
                                    Uniform&& uniform = Uniform{}) {
@@ -140,7 +147,16 @@ DescriptivesResult runDescriptives(const DescriptivesOptions& options, RunProgre
         const std::span<const double> x = detail::blockValues(block);
         if (options.means) {
             if (!x.empty()) {
-                if (!resampleMeans(x, 1, resamples, uniform, means, counter, progress)) {
+                // Each mean writes its own element, so a split run leaves them in block order.
+                const auto kernel = [&x, &means, counter](Integer first, Integer last, auto& source,
+                                                          blockrun::NoTally&,
+                                                          RunProgress& blockProgress) {
+                    return resampleMeans(x, first - counter, last - counter, source, means, counter,
+                                         blockProgress);
+                };
+                blockrun::NoTally tally;
+                if (!blockrun::runReplicates(counter + 1, counter + resamples, tally, kernel,
+                                             progress, uniform)) {
                     return {};
                 }
             } else {

@@ -11,6 +11,8 @@
 #include "core/engine_fixture.h"
 #include "core/number_text.h"
 #include "simulation/report_golden.h"
+#include "split_run.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -155,6 +157,47 @@ TEST_F(BootstrapCorrelation, SeededRunsLieNearTheExactBootstrap) {
         EXPECT_NEAR(static_cast<double>(result.tally.count) / finite, exact, 5 * sd);
         // A share 4/256 of resamples is constant.
         EXPECT_NEAR(finite / iterations, 252.0 / 256, 5 * std::sqrt(4.0 / 256 / iterations));
+    }
+}
+
+// A run above the one-block limit is split: its counts are its blocks' replayed by hand, each from
+// the process's generator after as many jumps as blocks before it, and its report is the same on
+// any number of threads.
+TEST_F(BootstrapCorrelation, ASplitRunCountsItsBlocksAlikeOnEveryThreadCount) {
+    constexpr Integer iterations = 7 * blockrun::blockSize + blockrun::blockSize / 2;
+    static_assert(iterations > blockrun::oneBlockLimit);
+    loadPairs({{"1", "2"}, {"3", "1"}, {"2", "4"}, {"5", "6"}, {"4", "4"}, {"6", "3"}});
+    for (const CorrelationKind kind : {CorrelationKind::Pearson, CorrelationKind::Spearman}) {
+        SCOPED_TRACE(kind == CorrelationKind::Pearson ? "Pearson" : "Spearman");
+        seedRandom(41);
+        velmor_random::State state = velmor_random::globalState;
+        const CorrelationResampler resampler(kind, Module1::values(Module1::v1, Module1::n),
+                                             Module1::values(Module1::v2, Module1::n));
+        bootstrap::DirectionCount expected{resampler.observed()};
+        NoProgress quiet;
+        replaySplitRun(
+            state, 1, iterations, [&](Integer first, Integer last, SplitUniform& uniform) {
+                ASSERT_TRUE(resampler.resampleBlock(first, last, uniform, expected, quiet));
+            });
+        std::string firstReport;
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(threads);
+            const ScopedThreads scoped(threads);
+            seedRandom(41);
+            const bootstrap::CorrelationResult result =
+                bootstrap::runBootstrapCorrelation(kind, iterations, quiet);
+            ASSERT_TRUE(result.completed);
+            EXPECT_EQ(result.tally.count, expected.count);
+            EXPECT_EQ(result.tally.finite, expected.finite);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(velmor_random::globalState.s[k], state.s[k]);
+            }
+            const std::string report = bootstrap::correlationReport(kind, result);
+            if (firstReport.empty()) {
+                firstReport = report;
+            }
+            EXPECT_EQ(report, firstReport);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/nist_strd_univariate.h"
 #include "core/random.h"
 #include "simulation/report_golden.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -455,8 +456,9 @@ TEST_F(DescriptivesRun, ACancelLeavesNoReport) {
     }
 }
 
-// R above the store's bound resamples at the bound.
+// R above the store's bound resamples at the bound. On one thread every resample reports itself.
 TEST_F(DescriptivesRun, ResamplesAreClampedToTheStoreBound) {
+    const ScopedThreads oneThread(1);
     load({{"4", ""}, {"6", ""}});
     DescriptivesOptions options = onlyMeansAnd95(bootstrap::maxResamples + 5);
     CountingProgress progress;
