@@ -14,6 +14,8 @@
 #include "core/number_text.h"
 #include "core/statistics.h"
 #include "simulation/report_golden.h"
+#include "split_run.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -210,6 +212,53 @@ TEST_F(AutocorrelationRun, RawReportOfTwoPhases) {
     const std::string report = bootstrap::autocorrelationReport(result);
     expectReport(report, expected);
     EXPECT_NE(report.find("Lag-3 = NaN, p = NaN\r\n"), std::string::npos);
+}
+
+// Each block's run above the one-block limit is split: its counts are its blocks' replayed by hand,
+// the generator's jumps going on from block to block, and the report is the same on any number of
+// threads.
+TEST_F(AutocorrelationRun, ASplitRunCountsItsBlocksAlikeOnEveryThreadCount) {
+    fillGrid({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}, {"5", "2"}});
+    Module1::loadinfo();
+    Module1::loadphases();
+    AutocorrelationOptions options;
+    options.bootstraps = 7 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(options.bootstraps, blockrun::oneBlockLimit);
+    seedRandom(23);
+    velmor_random::State state = velmor_random::globalState;
+    NoProgress quiet;
+    std::vector<std::vector<DirectionCount>> expected;
+    for (Integer i = 0; i <= Module1::numphases; ++i) {
+        const auto block = Module1::values(Module1::v[static_cast<std::size_t>(i)],
+                                           Module1::phasen[static_cast<std::size_t>(i)]);
+        std::vector<DirectionCount>& lags =
+            expected.emplace_back(bootstrap::observedLags(block, options.lags));
+        replaySplitRun(
+            state, i * options.bootstraps + 1, (i + 1) * options.bootstraps,
+            [&](Integer first, Integer last, SplitUniform& uniform) {
+                ASSERT_TRUE(bootstrap::resampleBlock(block, first, last, uniform, lags, quiet));
+            });
+    }
+    std::string firstReport;
+    for (const int threads : threadCountsToCompare) {
+        SCOPED_TRACE(threads);
+        const ScopedThreads scoped(threads);
+        seedRandom(23);
+        const auto result = bootstrap::runAutocorrelation(options, quiet);
+        ASSERT_TRUE(result.completed);
+        ASSERT_EQ(result.blocks.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            for (std::size_t l = 0; l < expected[i].size(); ++l) {
+                EXPECT_EQ(result.blocks[i].lags[l].count, expected[i][l].count) << i << ", " << l;
+                EXPECT_EQ(result.blocks[i].lags[l].finite, expected[i][l].finite) << i << ", " << l;
+            }
+        }
+        const std::string report = bootstrap::autocorrelationReport(result);
+        if (firstReport.empty()) {
+            firstReport = report;
+        }
+        EXPECT_EQ(report, firstReport);
+    }
 }
 
 TEST_F(AutocorrelationRun, OlsReportMarksEveryBlock) {

@@ -12,8 +12,10 @@
 
 #include "core/engine_fixture.h"
 #include "core/nist_strd_univariate.h"
+#include "core/number_text.h"
 #include "core/random.h"
 #include "simulation/report_golden.h"
+#include "split_run.h"
 #include "thread_count.h"
 
 namespace {
@@ -440,6 +442,56 @@ TEST_F(DescriptivesRun, CountsEveryMeanAcrossTheBlocksAndNamesTheSort) {
     EXPECT_EQ(progress.activities,
               (std::vector<std::string>{perBlock[0], perBlock[1], perBlock[0], perBlock[1],
                                         perBlock[0], perBlock[1]}));
+}
+
+// Each block's means above the one-block limit are split: its bounds are those of its blocks'
+// means replayed by hand, the generator's jumps going on from block to block, and the report is
+// the same on any number of threads.
+TEST_F(DescriptivesRun, ASplitRunGivesItsBlocksBoundsOnEveryThreadCount) {
+    load(f1);
+    DescriptivesOptions options;
+    options.intervals = {true, true, true, true};
+    options.resamples = 7 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(options.resamples, blockrun::oneBlockLimit);
+    seedRandom(57);
+    velmor_random::State state = velmor_random::globalState;
+    NoProgress quiet;
+    Lines expected;
+    std::vector<double> means(static_cast<std::size_t>(options.resamples));
+    for (Integer block = 0, counter = 0; block <= Module1::numphases;
+         ++block, counter += options.resamples) {
+        const std::span<const double> x = bootstrap::detail::blockValues(block);
+        replaySplitRun(state, counter + 1, counter + options.resamples,
+                       [&](Integer first, Integer last, SplitUniform& uniform) {
+                           ASSERT_TRUE(bootstrap::resampleMeans(x, first - counter, last - counter,
+                                                                uniform, means, counter, quiet));
+                       });
+        bootstrap::sortNaNLast(means);
+        const auto bounds = bootstrap::detail::intervalBounds(options, means);
+        for (std::size_t level = 0; level < bounds.size(); ++level) {
+            expected.push_back(std::string(bootstrap::intervalLevels[level].label) +
+                               str(bounds[level][0]) + " TO " + str(bounds[level][1]));
+        }
+    }
+    std::string firstReport;
+    for (const int threads : threadCountsToCompare) {
+        SCOPED_TRACE(threads);
+        const ScopedThreads scoped(threads);
+        seedRandom(57);
+        const auto result = bootstrap::runDescriptives(options, quiet);
+        ASSERT_TRUE(result.completed);
+        Lines intervals;
+        for (const std::string& line : report_golden::reportLines(result.report)) {
+            if (line.find("C.I. = ") != std::string::npos) {
+                intervals.push_back(line);
+            }
+        }
+        EXPECT_EQ(intervals, expected);
+        if (firstReport.empty()) {
+            firstReport = result.report;
+        }
+        EXPECT_EQ(result.report, firstReport);
+    }
 }
 
 TEST_F(DescriptivesRun, ACancelLeavesNoReport) {
