@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QTimerEvent>
 #include <chrono>
+#include <cstdint>
 
 #include "core/module1.h"
 #include "shell/prog.h"
@@ -64,3 +66,28 @@ inline void closeRunWindows() {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// While alive, the Control key is down from the first poll at which prog shows a count of at
+// least `from` (0: from the first poll on). It records the polls, and the count shown when the key
+// went down (-1 while it is up).
+class ControlHeldFromCount {
+  public:
+    explicit ControlHeldFromCount(std::int64_t from) {
+        seams::setControlKeyOverride([this, from] {
+            ++polls;
+            const prog* window = prog::existing();
+            const std::int64_t shown =
+                window != nullptr ? window->prognum->text().toLongLong() : -1;
+            if (shownWhenHeld < 0 && shown >= from) {
+                shownWhenHeld = shown;
+            }
+            return shownWhenHeld >= 0;
+        });
+    }
+    ~ControlHeldFromCount() { seams::setControlKeyOverride({}); }
+    ControlHeldFromCount(const ControlHeldFromCount&) = delete;
+    ControlHeldFromCount& operator=(const ControlHeldFromCount&) = delete;
+
+    int polls = 0;
+    std::int64_t shownWhenHeld = -1;
+};

@@ -1,6 +1,10 @@
 // The bootstrapped autocorrelation as OK starts it: the series options' listing and messages, the
 // refusal, the progress over all blocks, the cancel and the report.
 
+// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
+// templates.
+#include "core/block_runner.h"
+
 #include "bootstrap/autocorrelation_run.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -159,6 +164,34 @@ TEST_F(AutocorrelationEntry, ACancelInBlockTwoLeavesNoReportAndNAtThatBlock) {
     EXPECT_TRUE(Module1::phaseromved);
     EXPECT_EQ(Module1::n, Module1::phasen[2]);
     EXPECT_EQ(Module1::n, 4);
+}
+
+// Runs above the one-block limit, on one thread and on several: the key held from the first poll,
+// or from a late one in the second block's run (at the latest its last poll, after the workers
+// have ended), cancels with no report, prog closed and no worker left.
+TEST_F(AutocorrelationEntry, ControlCancelsASplitRun) {
+    fill({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}});
+    const Module1::Integer bootstraps = 6 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(bootstraps, blockrun::oneBlockLimit);
+    const std::pair<const char*, Module1::Integer> heldFrom[] = {
+        {"first poll", 0}, {"late poll", bootstraps + bootstraps / 2}};
+    for (const auto& [name, count] : heldFrom) {
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
+            const ScopedThreads scoped(threads);
+            const ControlHeldFromCount key(count);
+            Module1::autocorrelation(optionsOf(AutocorrelationSeries::raw, bootstraps));
+            EXPECT_GE(key.shownWhenHeld, count);
+            EXPECT_LT(key.shownWhenHeld, 3 * bootstraps);
+            if (count == 0) {
+                EXPECT_EQ(key.polls, 1);
+            }
+            EXPECT_EQ(prog::existing(), nullptr);
+            EXPECT_EQ(stats::existing(), nullptr);
+            EXPECT_TRUE(Module1::outputsaved);
+            EXPECT_EQ(blockrun::runningWorkers(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
+// templates.
+#include "core/block_runner.h"
+
 #include "bootstrap/bootstrap_correlation_runs.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -136,6 +141,32 @@ TEST_P(CorrelationRuns, ControlHeldAtTheLastIterationLeavesNoReport) {
     EXPECT_EQ(stats::existing(), nullptr);
     EXPECT_TRUE(Module1::outputsaved);
     EXPECT_TRUE(seams::script().alertsShown.isEmpty());
+}
+
+// A run above the one-block limit, on one thread and on several: the key held from the first poll,
+// or from a late one (at the latest the last poll, after the workers have ended, shows the whole
+// run), cancels it with no report, prog closed and no worker left.
+TEST_P(CorrelationRuns, ControlCancelsASplitRun) {
+    constexpr Integer iterations = 7 * blockrun::blockSize + blockrun::blockSize / 2;
+    static_assert(iterations > blockrun::oneBlockLimit);
+    const std::pair<const char*, Integer> heldFrom[] = {{"first poll", 0},
+                                                        {"late poll", iterations / 2}};
+    for (const auto& [name, count] : heldFrom) {
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
+            const ScopedThreads scoped(threads);
+            const ControlHeldFromCount key(count);
+            GetParam().run(iterations);
+            EXPECT_GE(key.shownWhenHeld, count);
+            if (count == 0) {
+                EXPECT_EQ(key.polls, 1);
+            }
+            EXPECT_EQ(prog::existing(), nullptr);
+            EXPECT_EQ(stats::existing(), nullptr);
+            EXPECT_TRUE(Module1::outputsaved);
+            EXPECT_EQ(blockrun::runningWorkers(), 0);
+        }
+    }
 }
 
 TEST_P(CorrelationRuns, FewerThanTwoPairsGiveTheAlertAndNoProg) {

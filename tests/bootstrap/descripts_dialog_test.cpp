@@ -1,3 +1,7 @@
+// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
+// templates.
+#include "core/block_runner.h"
+
 #include "bootstrap/descripts_dialog.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -416,6 +421,37 @@ INSTANTIATE_TEST_SUITE_P(Held, Cancel,
                                          CancelCase{"FromTheLastMean", 90},
                                          CancelCase{"AtTheSort", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Means above the one-block limit, on one thread and on several: the key held from the first poll,
+// or from a late one in the second block's run (at the latest its last poll, after the workers
+// have ended), cancels with no report, prog and the dialog closed and no worker left.
+TEST_F(DescriptsDialog, ControlCancelsASplitRun) {
+    fillF1();
+    const Integer resamples = 7 * blockrun::blockSize + blockrun::blockSize / 2;
+    ASSERT_GT(resamples, blockrun::oneBlockLimit);
+    const std::pair<const char*, Integer> heldFrom[] = {{"first poll", 0},
+                                                        {"late poll", resamples + resamples / 2}};
+    for (const auto& [name, count] : heldFrom) {
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
+            const ScopedThreads scoped(threads);
+            const ControlHeldFromCount key(count);
+            descripts* dialog = descripts::instance();
+            dialog->EditField1->setText(QString::number(resamples));
+            dialog->PushButton1->click();
+            EXPECT_GE(key.shownWhenHeld, count);
+            EXPECT_LT(key.shownWhenHeld, 3 * resamples);
+            if (count == 0) {
+                EXPECT_EQ(key.polls, 1);
+            }
+            EXPECT_EQ(prog::existing(), nullptr);
+            EXPECT_EQ(stats::existing(), nullptr);
+            EXPECT_TRUE(Module1::outputsaved);
+            EXPECT_EQ(descripts::existing(), nullptr);
+            EXPECT_EQ(blockrun::runningWorkers(), 0);
+        }
+    }
+}
 
 // Only the whole series is checked: fewer than two values there is refused with an alert, before
 // any progress is shown; the dialog closes afterwards.
