@@ -17,12 +17,7 @@
 #include <string_view>
 #include <vector>
 
-// Qt defines `slots` as a keyword macro, and the runner names a parameter so; windows include
-// this header after Qt's.
-#pragma push_macro("slots")
-#undef slots
 #include "core/block_runner.h"
-#pragma pop_macro("slots")
 #include "core/module1.h"
 #include "core/random.h"
 #include "core/report_frame.h"

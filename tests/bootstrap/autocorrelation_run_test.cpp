@@ -1,10 +1,6 @@
 // The bootstrapped autocorrelation as OK starts it: the series options' listing and messages, the
 // refusal, the progress over all blocks, the cancel and the report.
 
-// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
-// templates.
-#include "core/block_runner.h"
-
 #include "bootstrap/autocorrelation_run.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/block_runner.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"

@@ -1,7 +1,3 @@
-// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
-// templates.
-#include "core/block_runner.h"
-
 #include "bootstrap/bootstrap_correlation_runs.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/block_runner.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"

@@ -1,7 +1,3 @@
-// Ahead of every Qt header: Qt's `slots` macro would erase a parameter name in the runner's
-// templates.
-#include "core/block_runner.h"
-
 #include "bootstrap/descripts_dialog.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +16,7 @@
 #include <vector>
 
 #include "bootstrap/descriptives_run.h"
+#include "core/block_runner.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"
