@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "split_run.h"
 #include "thread_count.h"
 
 namespace {
@@ -103,15 +104,13 @@ TEST(BlockRunner, ABlockDrawsFromTheProcessGeneratorAfterAsManyJumpsAsBlocksBefo
     seedRandom(77);
     State expectedState = velmor_random::globalState;
     std::vector<std::pair<Count, double>> expected;
-    for (Count block = 0; block < 7; ++block) {
-        SplitUniform uniform(expectedState);
-        const Count blockFirst = first + block * blockrun::blockSize;
-        for (Count j = blockFirst; j <= std::min(last, blockFirst + blockrun::blockSize - 1); ++j) {
-            expected.emplace_back(j, uniform());
-            uniform();
-        }
-        velmor_random::jump(expectedState);
-    }
+    replaySplitRun(expectedState, first, last,
+                   [&](Count blockFirst, Count blockLast, SplitUniform& uniform) {
+                       for (Count j = blockFirst; j <= blockLast; ++j) {
+                           expected.emplace_back(j, uniform());
+                           uniform();
+                       }
+                   });
     for (const int threads : threadCountsToCompare) {
         SCOPED_TRACE(threads);
         const ScopedThreads scoped(threads);

@@ -11,6 +11,7 @@
 #include "crosslag/crosslag_analysis.h"
 #include "simulation/report_golden.h"
 #include "simulation/simulation_fixture.h"
+#include "split_run.h"
 #include "thread_count.h"
 
 namespace {
@@ -219,13 +220,12 @@ TEST_F(CrossLagReport, SplitRunIsTheSameOnEveryThreadCount) {
         const crosslag::ReplicateBlock block{options.model, first.observed.crossr};
         crosslag::ExceedTally expected(first.observed.crossr.size());
         NoProgress progress;
-        for (Integer start = 1; start <= options.numSimulations; start += blockrun::blockSize) {
-            crosslag::ExceedTally tally(expected.exceed.size());
-            const Integer last = std::min(start + blockrun::blockSize - 1, options.numSimulations);
-            ASSERT_TRUE(block(start, last, SplitUniform(state), tally, progress));
-            expected.merge(tally);
-            velmor_random::jump(state);
-        }
+        replaySplitRun(state, 1, options.numSimulations,
+                       [&](Integer start, Integer last, SplitUniform& uniform) {
+                           crosslag::ExceedTally tally(expected.exceed.size());
+                           ASSERT_TRUE(block(start, last, uniform, tally, progress));
+                           expected.merge(tally);
+                       });
         EXPECT_EQ(first.tally.replicates, options.numSimulations);
         EXPECT_EQ(first.tally.exceed, expected.exceed);
         EXPECT_EQ(first.tally.finite, expected.finite);

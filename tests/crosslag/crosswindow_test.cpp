@@ -440,21 +440,11 @@ TEST_F(CrossLagRun, ControlKeyCancelsASplitRun) {
         for (const int threads : threadCountsToCompare) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
             const ScopedThreads scoped(threads);
-            int polls = 0;
-            int shownWhenHeld = -1;
-            seams::setControlKeyOverride([&] {
-                ++polls;
-                prog* window = prog::existing();
-                const int shown = window != nullptr ? window->prognum->text().toInt() : -1;
-                if (shown >= c.heldFromCount && shownWhenHeld < 0) {
-                    shownWhenHeld = shown;
-                }
-                return shownWhenHeld >= 0;
-            });
+            const ControlHeldFromCount key(c.heldFromCount);
             Module1::crosscorr(options(simulations));
-            EXPECT_GE(shownWhenHeld, c.heldFromCount);
+            EXPECT_GE(key.shownWhenHeld, c.heldFromCount);
             if (c.heldFromCount == 0) {
-                EXPECT_EQ(polls, 1) << "the first poll cancels";
+                EXPECT_EQ(key.polls, 1) << "the first poll cancels";
             }
             EXPECT_EQ(prog::existing(), nullptr);
             EXPECT_EQ(stats::existing(), nullptr);

@@ -344,17 +344,15 @@ TEST_P(SplitRun, ControlKeyCancelsAtTheFirstAndAtTheLastPoll) {
     const TestCase& c = GetParam();
     for (const bool fromFirst : {true, false}) {
         SCOPED_TRACE(fromFirst ? "from the first" : "at the last");
-        int polls = 0;
-        seams::setControlKeyOverride([&] {
-            ++polls;
-            return fromFirst || prog::existing()->prognum->text().toLong() == splitRun;
-        });
+        const ControlHeldFromCount key(fromFirst ? 0 : splitRun);
         SimulationOptions options;
         options.numSimulations = splitRun;
         const ScopedThreads threads(8);
         c.entry(options);
         if (fromFirst) {
-            EXPECT_EQ(polls, 1);
+            EXPECT_EQ(key.polls, 1);
+        } else {
+            EXPECT_EQ(key.shownWhenHeld, splitRun);
         }
         EXPECT_EQ(prog::existing(), nullptr);
         EXPECT_EQ(stats::existing(), nullptr);
