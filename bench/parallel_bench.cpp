@@ -163,13 +163,15 @@ void registerCases(const std::vector<PairedCase>& cases) {
     }
 }
 
-std::string cpuModel() {
+// A field of the first processor in /proc/cpuinfo.
+std::string cpuInfo(const std::string& key) {
     std::ifstream file("/proc/cpuinfo");
-    const std::string key = "model name";
     std::string line;
     while (std::getline(file, line)) {
-        if (line.rfind(key, 0) == 0 && line.find(':') != std::string::npos) {
-            return line.substr(std::min(line.size(), line.find(':') + 2));
+        const std::size_t colon = line.find(':');
+        if (line.rfind(key, 0) == 0 && colon != std::string::npos &&
+            line.find_last_not_of(" \t", colon - 1) + 1 == key.size()) {
+            return line.substr(std::min(line.size(), colon + 2));
         }
     }
     return "unknown";
@@ -218,7 +220,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("Threads (all): %d\n", allThreads);
-    std::printf("CPU: %s\n", cpuModel().c_str());
+    std::printf("CPU: %s (family %s, model %s)\n", cpuInfo("model name").c_str(),
+                cpuInfo("cpu family").c_str(), cpuInfo("model").c_str());
     std::printf("Load (/proc/loadavg) before: %s\n", loadBefore.c_str());
     std::printf("Load (/proc/loadavg) after:  %s\n", loadAfter.c_str());
     benchmark::Shutdown();
