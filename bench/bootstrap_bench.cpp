@@ -12,9 +12,8 @@
 
 #include "bootstrap/autocorrelation.h"
 #include "bootstrap/autocorrelation_run.h"
-#include "core/grid_model.h"
+#include "bootstrap_block.h"
 #include "core/module1.h"
-#include "core/number_text.h"
 #include "core/random.h"
 #include "paired_ratio.h"
 #include "shell/stats.h"
@@ -23,17 +22,7 @@ namespace {
 
 using Module1::Integer;
 
-constexpr Integer kBlockSize = 199;  // the longest observed series
 constexpr Integer kResamples = 1000;
-
-std::vector<double> benchBlock() {
-    seedRandom(42);
-    std::vector<double> block(kBlockSize);
-    for (double& value : block) {
-        value = Module1::normalrandom(0, 1);
-    }
-    return block;
-}
 
 // The floor: per resample, N indices drawn as the kernel draws them and the values copied.
 void BM_ResampleFloor(benchmark::State& state) {
@@ -41,9 +30,9 @@ void BM_ResampleFloor(benchmark::State& state) {
     std::array<double, Module1::vectorbound> resample{};
     for (auto _ : state) {
         for (Integer j = 0; j < kResamples; ++j) {
-            for (Integer k = 0; k < kBlockSize; ++k) {
+            for (Integer k = 0; k < benchBlockSize; ++k) {
                 resample[static_cast<std::size_t>(k)] =
-                    block[static_cast<std::size_t>(resampleIndex(kBlockSize) - 1)];
+                    block[static_cast<std::size_t>(resampleIndex(benchBlockSize) - 1)];
             }
             benchmark::DoNotOptimize(resample.data());
             benchmark::ClobberMemory();
@@ -71,10 +60,7 @@ BENCHMARK(BM_AutocorrelationResamples)->Arg(3)->Arg(20)->Unit(benchmark::kMicros
 constexpr Integer kRunResamples = 100000;
 
 void setUpGrid() {
-    const std::vector<double> block = benchBlock();
-    for (int r = 1; r <= kBlockSize; ++r) {
-        dataGrid().setCell(r, GridModel::dvColumn, str(block[static_cast<std::size_t>(r - 1)]));
-    }
+    gridFromBenchBlock();
     Module1::cps = "\r\n";
     Module1::outputsaved = true;
 }

@@ -24,15 +24,6 @@ using simulation::SimulationStatistic;
 
 constexpr Integer simulationsPerRun = 1000;
 
-// Draws 2N deviates the way a replicate does, with nothing else.
-void drawDeviates(Integer length, simulation::SeriesVector& errors,
-                  simulation::SeriesVector& innovations) {
-    for (Integer t = 1; t <= length; ++t) {
-        errors[t] = Module1::normalrandom(0.0, 1.0);
-        innovations[t] = Module1::normalrandom(0.0, 1.0);
-    }
-}
-
 void BM_Deviates(benchmark::State& state) {
     const Integer length = state.range(0);
     simulation::SeriesVector errors{};
@@ -45,44 +36,27 @@ void BM_Deviates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void runTest(benchmark::State& state, const SimulationOptions& options) {
-    const Integer length = state.range(0);
-    setUpBenchModel(length);
-    NoProgress progress;
-    for (auto _ : state) {
-        Module1::n = length;  // the observed pass reads the pairs
-        if (options.statistic == SimulationStatistic::PartialCorrelation) {
-            benchmark::DoNotOptimize(runPartialCorrelationTest(options, progress));
-        } else {
-            benchmark::DoNotOptimize(runSimulationTest(options, progress));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * simulationsPerRun);
-}
-
 SimulationOptions optionsFor(SimulationStatistic statistic) {
-    SimulationOptions options;
-    options.statistic = statistic;
-    options.numSimulations = simulationsPerRun;
-    return options;
+    return benchOptions(statistic, simulationsPerRun);
 }
 
 void BM_Pearson2Slots(benchmark::State& state) {
-    runTest(state, optionsFor(SimulationStatistic::PearsonR));  // level and slope change
+    runBenchTest(state, state.range(0),
+                 optionsFor(SimulationStatistic::PearsonR));  // level and slope change
 }
 
 void BM_Pearson6Slots(benchmark::State& state) {
     SimulationOptions options = optionsFor(SimulationStatistic::PearsonR);
     options.testAllSlopeVectors = true;  // level and the five slope vectors
-    runTest(state, options);
+    runBenchTest(state, state.range(0), options);
 }
 
 void BM_Spearman2Slots(benchmark::State& state) {
-    runTest(state, optionsFor(SimulationStatistic::SpearmanRho));
+    runBenchTest(state, state.range(0), optionsFor(SimulationStatistic::SpearmanRho));
 }
 
 void BM_Partial(benchmark::State& state) {
-    runTest(state, optionsFor(SimulationStatistic::PartialCorrelation));
+    runBenchTest(state, state.range(0), optionsFor(SimulationStatistic::PartialCorrelation));
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 # need; does nothing when all are present.
 set -euo pipefail
 # libclang-rt-14-dev holds the fuzzer runtime: clang only recommends it, and recommends are skipped.
+# python3-numpy runs the vectorised Pearson test that bench/numpy_compare.py times the engine against.
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    xdotool clang libclang-rt-14-dev clang-format)
+    xdotool clang libclang-rt-14-dev clang-format python3-numpy)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
