@@ -2,6 +2,8 @@
 // Test helpers for the windows: modal questions answered from a script instead of a user, timers
 // driven instead of waited for.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -9,12 +11,15 @@
 #include <QTimerEvent>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 
+#include "core/block_runner.h"
 #include "core/module1.h"
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
 #include "shell/stats.h"
+#include "thread_count.h"
 
 // While alive, alerts, message boxes and file choosers answer from seams::script().
 struct ScriptedUi {
@@ -91,3 +96,29 @@ class ControlHeldFromCount {
     int polls = 0;
     std::int64_t shownWhenHeld = -1;
 };
+
+// Runs run(key) with the Control key held from each of the shown counts, on every thread count a
+// run's result must not depend on. Each time the run must leave no report, prog closed and no
+// worker thread, the output's saved flag as it was, having polled once when the key was down from
+// the start.
+template <class Run>
+void expectHeldKeyCancels(std::initializer_list<std::int64_t> heldFrom, Run&& run) {
+    for (const std::int64_t from : heldFrom) {
+        for (const int threads : threadCountsToCompare) {
+            SCOPED_TRACE(testing::Message()
+                         << "held from " << from << ", " << threads << " threads");
+            const ScopedThreads scoped(threads);
+            const ControlHeldFromCount key(from);
+            const bool outputSaved = Module1::outputsaved;
+            run(key);
+            EXPECT_GE(key.shownWhenHeld, from);
+            if (from == 0) {
+                EXPECT_EQ(key.polls, 1);
+            }
+            EXPECT_EQ(prog::existing(), nullptr);
+            EXPECT_EQ(stats::existing(), nullptr);
+            EXPECT_EQ(Module1::outputsaved, outputSaved);
+            EXPECT_EQ(blockrun::runningWorkers(), 0);
+        }
+    }
+}

@@ -170,25 +170,10 @@ TEST_F(AutocorrelationEntry, ControlCancelsASplitRun) {
     fill({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}});
     const Module1::Integer bootstraps = 6 * blockrun::blockSize + blockrun::blockSize / 2;
     ASSERT_GT(bootstraps, blockrun::oneBlockLimit);
-    const std::pair<const char*, Module1::Integer> heldFrom[] = {
-        {"first poll", 0}, {"late poll", bootstraps + bootstraps / 2}};
-    for (const auto& [name, count] : heldFrom) {
-        for (const int threads : threadCountsToCompare) {
-            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
-            const ScopedThreads scoped(threads);
-            const ControlHeldFromCount key(count);
-            Module1::autocorrelation(optionsOf(AutocorrelationSeries::raw, bootstraps));
-            EXPECT_GE(key.shownWhenHeld, count);
-            EXPECT_LT(key.shownWhenHeld, 3 * bootstraps);
-            if (count == 0) {
-                EXPECT_EQ(key.polls, 1);
-            }
-            EXPECT_EQ(prog::existing(), nullptr);
-            EXPECT_EQ(stats::existing(), nullptr);
-            EXPECT_TRUE(Module1::outputsaved);
-            EXPECT_EQ(blockrun::runningWorkers(), 0);
-        }
-    }
+    expectHeldKeyCancels({0, bootstraps + bootstraps / 2}, [&](const ControlHeldFromCount& key) {
+        Module1::autocorrelation(optionsOf(AutocorrelationSeries::raw, bootstraps));
+        EXPECT_LT(key.shownWhenHeld, 3 * bootstraps);
+    });
 }
 
 }  // namespace

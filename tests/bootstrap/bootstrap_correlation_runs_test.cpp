@@ -146,24 +146,8 @@ TEST_P(CorrelationRuns, ControlHeldAtTheLastIterationLeavesNoReport) {
 TEST_P(CorrelationRuns, ControlCancelsASplitRun) {
     constexpr Integer iterations = 7 * blockrun::blockSize + blockrun::blockSize / 2;
     static_assert(iterations > blockrun::oneBlockLimit);
-    const std::pair<const char*, Integer> heldFrom[] = {{"first poll", 0},
-                                                        {"late poll", iterations / 2}};
-    for (const auto& [name, count] : heldFrom) {
-        for (const int threads : threadCountsToCompare) {
-            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
-            const ScopedThreads scoped(threads);
-            const ControlHeldFromCount key(count);
-            GetParam().run(iterations);
-            EXPECT_GE(key.shownWhenHeld, count);
-            if (count == 0) {
-                EXPECT_EQ(key.polls, 1);
-            }
-            EXPECT_EQ(prog::existing(), nullptr);
-            EXPECT_EQ(stats::existing(), nullptr);
-            EXPECT_TRUE(Module1::outputsaved);
-            EXPECT_EQ(blockrun::runningWorkers(), 0);
-        }
-    }
+    expectHeldKeyCancels({0, iterations / 2},
+                         [&](const ControlHeldFromCount&) { GetParam().run(iterations); });
 }
 
 TEST_P(CorrelationRuns, FewerThanTwoPairsGiveTheAlertAndNoProg) {

@@ -426,28 +426,13 @@ TEST_F(DescriptsDialog, ControlCancelsASplitRun) {
     fillF1();
     const Integer resamples = 7 * blockrun::blockSize + blockrun::blockSize / 2;
     ASSERT_GT(resamples, blockrun::oneBlockLimit);
-    const std::pair<const char*, Integer> heldFrom[] = {{"first poll", 0},
-                                                        {"late poll", resamples + resamples / 2}};
-    for (const auto& [name, count] : heldFrom) {
-        for (const int threads : threadCountsToCompare) {
-            SCOPED_TRACE(testing::Message() << name << ", " << threads << " threads");
-            const ScopedThreads scoped(threads);
-            const ControlHeldFromCount key(count);
-            descripts* dialog = descripts::instance();
-            dialog->EditField1->setText(QString::number(resamples));
-            dialog->PushButton1->click();
-            EXPECT_GE(key.shownWhenHeld, count);
-            EXPECT_LT(key.shownWhenHeld, 3 * resamples);
-            if (count == 0) {
-                EXPECT_EQ(key.polls, 1);
-            }
-            EXPECT_EQ(prog::existing(), nullptr);
-            EXPECT_EQ(stats::existing(), nullptr);
-            EXPECT_TRUE(Module1::outputsaved);
-            EXPECT_EQ(descripts::existing(), nullptr);
-            EXPECT_EQ(blockrun::runningWorkers(), 0);
-        }
-    }
+    expectHeldKeyCancels({0, resamples + resamples / 2}, [&](const ControlHeldFromCount& key) {
+        descripts* dialog = descripts::instance();
+        dialog->EditField1->setText(QString::number(resamples));
+        dialog->PushButton1->click();
+        EXPECT_LT(key.shownWhenHeld, 3 * resamples);
+        EXPECT_EQ(descripts::existing(), nullptr);
+    });
 }
 
 // Only the whole series is checked: fewer than two values there is refused with an alert, before

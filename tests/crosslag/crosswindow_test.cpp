@@ -422,35 +422,15 @@ TEST_F(CrossLagRun, CancelAppendsNothing) {
     EXPECT_EQ(stats::existing(), nullptr);
 }
 
-struct HeldKeyCase {
-    const char* name;
-    int heldFromCount;  // the Control key is down at every poll once prog shows at least this
-};
-
 // A run of more than one block, on one thread and on several: the key held from the first poll,
 // or from a late one (the last poll, after the workers ended, shows the whole run, so the key is
 // down by then at the latest), cancels it with no report, prog closed and no worker left.
 TEST_F(CrossLagRun, ControlKeyCancelsASplitRun) {
     const Module1::Integer simulations =
         blockrun::oneBlockLimit + 2 * blockrun::blockSize + blockrun::blockSize / 2;
-    ASSERT_GT(simulations, blockrun::oneBlockLimit);
-    const HeldKeyCase cases[] = {{"first poll", 0},
-                                 {"late poll", static_cast<int>(blockrun::oneBlockLimit) + 1500}};
-    for (const HeldKeyCase& c : cases) {
-        for (const int threads : threadCountsToCompare) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
-            const ScopedThreads scoped(threads);
-            const ControlHeldFromCount key(c.heldFromCount);
-            Module1::crosscorr(options(simulations));
-            EXPECT_GE(key.shownWhenHeld, c.heldFromCount);
-            if (c.heldFromCount == 0) {
-                EXPECT_EQ(key.polls, 1) << "the first poll cancels";
-            }
-            EXPECT_EQ(prog::existing(), nullptr);
-            EXPECT_EQ(stats::existing(), nullptr);
-            EXPECT_EQ(blockrun::runningWorkers(), 0);
-        }
-    }
+    expectHeldKeyCancels({0, blockrun::oneBlockLimit + 1500}, [&](const ControlHeldFromCount&) {
+        Module1::crosscorr(options(simulations));
+    });
 }
 
 }  // namespace

@@ -342,23 +342,12 @@ TEST_P(SplitRun, ShowsRisingCountsAndAppendsTheOneThreadReport) {
 // finished): no report either way, prog closed and no worker left.
 TEST_P(SplitRun, ControlKeyCancelsAtTheFirstAndAtTheLastPoll) {
     const TestCase& c = GetParam();
-    for (const bool fromFirst : {true, false}) {
-        SCOPED_TRACE(fromFirst ? "from the first" : "at the last");
-        const ControlHeldFromCount key(fromFirst ? 0 : splitRun);
+    expectHeldKeyCancels({0, splitRun}, [&](const ControlHeldFromCount&) {
         SimulationOptions options;
         options.numSimulations = splitRun;
-        const ScopedThreads threads(8);
         c.entry(options);
-        if (fromFirst) {
-            EXPECT_EQ(key.polls, 1);
-        } else {
-            EXPECT_EQ(key.shownWhenHeld, splitRun);
-        }
-        EXPECT_EQ(prog::existing(), nullptr);
-        EXPECT_EQ(stats::existing(), nullptr);
-        EXPECT_TRUE(Module1::outputsaved);
-        EXPECT_EQ(blockrun::runningWorkers(), 0);
-    }
+        EXPECT_EQ(Module1::n, 8);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tests, SplitRun, testing::Values(pearson, spearman, partial),
