@@ -15,7 +15,7 @@
 #include "bootstrap_block.h"
 #include "core/module1.h"
 #include "core/random.h"
-#include "paired_ratio.h"
+#include "prog_overhead.h"
 #include "shell/stats.h"
 
 namespace {
@@ -81,30 +81,12 @@ std::size_t engineRun() {
     return bootstrap::autocorrelationReport(result).size();
 }
 
-void dropWindows() {
-    if (stats* window = stats::existing()) {
-        Module1::outputsaved = true;
-        window->PushButton3_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The run through prog against the engine alone, as a median of paired ratios.
 void BM_AutocorrelationProgOverhead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     setUpGrid();
-    const auto timed = [](auto&& run) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dropWindows();
-        return seconds;
-    };
     const auto engine = [] { benchmark::DoNotOptimize(engineRun()); };
     const auto window = [] { Module1::autocorrelation(runOptions()); };
-    const PairedRatio ratio = pairedRatio(
-        state, [&] { return timed(engine); }, [&] { return timed(window); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportProgOverhead(state, engine, window);
 }
 BENCHMARK(BM_AutocorrelationProgOverhead)
     ->Unit(benchmark::kMillisecond)

@@ -16,7 +16,7 @@
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"
-#include "paired_ratio.h"
+#include "prog_overhead.h"
 #include "shell/stats.h"
 
 namespace {
@@ -84,27 +84,10 @@ BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pearson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spearman)->Unit(benchmark::kMillisecond);
 
-// Closes the output window (its text saved, so nothing asks) and deletes closed windows.
-void dropWindows() {
-    if (stats* window = stats::existing()) {
-        Module1::outputsaved = true;
-        window->PushButton3_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // 100,000 Pearson resamples through prog, the Control-key poll and the report's append, against
 // the engine alone with its report text; a median of paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     setUpPairs();
-    const auto timed = [](auto&& run) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dropWindows();
-        return seconds;
-    };
     const auto engine = [] {
         Module1::loadvectors();
         NoProgress quiet;
@@ -113,9 +96,7 @@ void BM_ProgOverhead(benchmark::State& state) {
             bootstrap::runBootstrapCorrelation(CorrelationKind::Pearson, kRunIterations, quiet)));
     };
     const auto window = [] { Module1::runpearson(kRunIterations); };
-    const PairedRatio ratio = pairedRatio(
-        state, [&] { return timed(engine); }, [&] { return timed(window); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportProgOverhead(state, engine, window);
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

@@ -17,7 +17,7 @@
 #include "core/random.h"
 #include "crosslag/crosslag_analysis.h"
 #include "crosslag/crosslag_run.h"
-#include "paired_ratio.h"
+#include "prog_overhead.h"
 #include "rate_reporter.h"
 #include "shell/stats.h"
 
@@ -82,36 +82,18 @@ void setUpPairs() {
     Module1::n = kLength;
 }
 
-void dropWindows() {
-    if (stats* window = stats::existing()) {
-        Module1::outputsaved = true;
-        window->PushButton3_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The run through prog against the engine alone (the run and its report text), as a median of
 // paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     setUpPairs();
     const crosslag::CrossLagOptions options = runOptions();
-    const auto timed = [](auto&& run) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dropWindows();
-        return seconds;
-    };
     const auto engine = [&] {
         NoProgress quiet;
         benchmark::DoNotOptimize(
             crosslag::crossLagReport(options, crosslag::runCrossLag(options, quiet)).size());
     };
     const auto window = [&] { Module1::crosscorr(options); };
-    const PairedRatio ratio = pairedRatio(
-        state, [&] { return timed(engine); }, [&] { return timed(window); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportProgOverhead(state, engine, window);
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

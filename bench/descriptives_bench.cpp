@@ -16,7 +16,7 @@
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "core/random.h"
-#include "paired_ratio.h"
+#include "prog_overhead.h"
 #include "shell/stats.h"
 
 namespace {
@@ -122,14 +122,6 @@ std::size_t engineRun(const bootstrap::DescriptivesOptions& options) {
     return bootstrap::runDescriptives(options, quiet).report.size();
 }
 
-void dropWindows() {
-    if (stats* window = stats::existing()) {
-        Module1::outputsaved = true;
-        window->PushButton3_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_ThroughProg(benchmark::State& state) {
     const bootstrap::DescriptivesOptions options = setUpRun();
     for (auto _ : state) {
@@ -143,19 +135,10 @@ BENCHMARK(BM_ThroughProg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run through prog against the engine alone, as a median of paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const bootstrap::DescriptivesOptions options = setUpRun();
-    const auto timed = [](auto&& run) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dropWindows();
-        return seconds;
-    };
-    const PairedRatio ratio = pairedRatio(
-        state, [&] { return timed([&] { benchmark::DoNotOptimize(engineRun(options)); }); },
-        [&] { return timed([&] { Module1::descriptives(options); }); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportProgOverhead(
+        state, [&] { benchmark::DoNotOptimize(engineRun(options)); },
+        [&] { Module1::descriptives(options); });
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 

@@ -11,7 +11,7 @@
 #include "bench_model.h"
 #include "core/module1.h"
 #include "core/random.h"
-#include "paired_ratio.h"
+#include "prog_overhead.h"
 #include "shell/run_helper.h"
 #include "shell/stats.h"
 #include "simulation/design_vectors.h"
@@ -56,16 +56,6 @@ void windowRun() {
     Module1::simtest2(runOptions());
 }
 
-// Closes the output window (its text saved, so nothing asks) and deletes closed windows, so every
-// run appends to a new one.
-void dropWindows() {
-    if (stats* window = stats::existing()) {
-        Module1::outputsaved = true;
-        window->PushButton3_Action();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_EngineAlone(benchmark::State& state) {
     setUpModel();
     for (auto _ : state) {
@@ -87,19 +77,9 @@ BENCHMARK(BM_ThroughProg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run through prog against the engine alone, as a median of paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     setUpModel();
-    const auto timed = [](auto&& run) {
-        const auto start = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        dropWindows();
-        return seconds;
-    };
     const auto engine = [] { benchmark::DoNotOptimize(engineRun()); };
-    const PairedRatio ratio = pairedRatio(
-        state, [&] { return timed(engine); }, [&] { return timed(windowRun); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportProgOverhead(state, engine, windowRun);
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
