@@ -17,6 +17,7 @@
 #include "core/module1.h"
 #include "core/random.h"
 #include "prog_overhead.h"
+#include "rate_reporter.h"
 #include "shell/stats.h"
 
 namespace {
@@ -99,22 +100,6 @@ void BM_ProgOverhead(benchmark::State& state) {
     reportProgOverhead(state, engine, window);
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
-
-// Keeps each benchmark's rate (the median when repeated) while the console shows the table.
-class RateReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("items_per_second");
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (found != run.counters.end() && (median || run.run_type == Run::RT_Iteration)) {
-                rates[run.run_name.str()] = found->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 
