@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStringList>
 #include <limits>
 
 #include "core/data_file.h"
@@ -51,11 +52,23 @@ class KeepDataSavedFlag {
     bool saved_;
 };
 
-void reportLeftOut(Module1::Integer leftOut) {
-    if (leftOut == 1) {
-        notice("The grid holds 199 rows; 1 more line was left out.");
-    } else if (leftOut > 1) {
-        notice(QString("The grid holds 199 rows; %1 more lines were left out.").arg(leftOut));
+// One notice for whatever an import could not put into the grid whole.
+void reportLoss(const Module1::ImportLoss& loss) {
+    QStringList told;
+    if (loss.linesLeftOut == 1) {
+        told << "The grid holds 199 rows; 1 more line was left out.";
+    } else if (loss.linesLeftOut > 1) {
+        told << QString("The grid holds 199 rows; %1 more lines were left out.")
+                    .arg(loss.linesLeftOut);
+    }
+    if (loss.fieldsCut == 1) {
+        told << "A cell holds at most 255 bytes; 1 longer field was cut short.";
+    } else if (loss.fieldsCut > 1) {
+        told << QString("A cell holds at most 255 bytes; %1 longer fields were cut short.")
+                    .arg(loss.fieldsCut);
+    }
+    if (!told.isEmpty()) {
+        notice(told.join(' '));
     }
 }
 
@@ -87,19 +100,19 @@ void readTextFile(const QString& path) {
                               [&import](std::string_view piece) { import.add(piece); })) {
         return;
     }
-    Module1::Integer leftOut = 0;
+    Module1::ImportLoss loss;
     {
         KeepDataSavedFlag keep;
-        leftOut = import.finish();
+        loss = import.finish();
     }
-    reportLeftOut(leftOut);
+    reportLoss(loss);
 }
 
 bool isTextDocument(const QString& path) {
     return FileTypes::TextPlain().matches(path);
 }
 
-void paste(Module1::Integer (*import)(const std::string&)) {
+void paste(Module1::ImportLoss (*import)(const std::string&)) {
     if (!warning::confirm(
             "Are you sure you want to replace the data with the text from the clipboard?",
             "Replace")) {
@@ -109,9 +122,9 @@ void paste(Module1::Integer (*import)(const std::string&)) {
     if (text.isEmpty()) {
         return;
     }
-    const Module1::Integer leftOut = import(text.toStdString());
+    const Module1::ImportLoss loss = import(text.toStdString());
     Module1::datasaved = false;
-    reportLeftOut(leftOut);
+    reportLoss(loss);
 }
 
 void copy(const std::string& text) {

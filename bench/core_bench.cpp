@@ -1,14 +1,18 @@
 // Throughput of the numeric routines that run inside every resampling and simulation loop, at a
 // short series (20) and the longest observed one (199). Items are calls: items/s is series per
-// second.
+// second. Then the text import of a very long line.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/module1.h"
 #include "core/random.h"
+#include "core/text_import.h"
 
 namespace {
 
@@ -63,9 +67,40 @@ void BM_quickautocorr(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The text import of one line of 20 MiB, as clipboard text and as a file read in the file
+// reader's 64 KiB pieces: the field is cut to a cell, and the time is what the bytes take to scan
+// (bytes/s).
+const std::string& longLine() {
+    static const std::string text = std::string(20 << 20, '7') + "\t1\r\n";
+    return text;
+}
+
+void BM_importLongLineText(benchmark::State& state) {
+    const std::string& text = longLine();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Module1::readtextdata(text));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_importLongLineFile(benchmark::State& state) {
+    const std::string_view text = longLine();
+    constexpr std::size_t piece = 65536;
+    for (auto _ : state) {
+        TextFileImport import;
+        for (std::size_t i = 0; i < text.size(); i += piece) {
+            import.add(text.substr(i, piece));
+        }
+        benchmark::DoNotOptimize(import.finish());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 BENCHMARK(BM_pearsonr)->Arg(20)->Arg(199);
 BENCHMARK(BM_getranks)->Arg(20)->Arg(199);
 BENCHMARK(BM_quickautocorr)->Arg(20)->Arg(199);
+BENCHMARK(BM_importLongLineText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_importLongLineFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

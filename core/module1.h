@@ -104,11 +104,21 @@ void getranks(Integer k);
 double quickautocorr(Integer p, Integer lag);
 double spearmanFromRanks();
 
-// Text import into the grid's data columns; the columns it handles are replaced whole. When the
-// text has more lines than the grid's 199 rows and a left-out line holds a non-empty field in a
-// handled column, each returns how many lines were left out (lines past the 199th); else 0.
-Integer readtextdata(const std::string& text);
-Integer pastedvdata(const std::string& text);
-Integer pastephasedata(const std::string& text);
+// What a text import could not put into the grid whole.
+struct ImportLoss {
+    // When a line past the grid's 199 rows holds a non-empty field in a handled column, how many
+    // lines were left out (every line past the 199th); else 0.
+    Integer linesLeftOut = 0;
+    // How many fields were cut to fit a cell: at most 255 bytes, the longest cell a data file
+    // holds.
+    Integer fieldsCut = 0;
+
+    bool operator==(const ImportLoss&) const = default;
+};
+
+// Text import into the grid's data columns; the columns it handles are replaced whole.
+ImportLoss readtextdata(const std::string& text);
+ImportLoss pastedvdata(const std::string& text);
+ImportLoss pastephasedata(const std::string& text);
 
 }  // namespace Module1

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/grid_model.h"
 
 namespace {
@@ -24,29 +25,59 @@ std::size_t sequenceLength(unsigned char lead) {
     return (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // The length of an unfinished multi-byte sequence at the end of `bytes`, which the next piece may
 // complete; 0 when there is none.
 std::size_t unfinishedTail(std::string_view bytes) {
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) != 0x80) {
-            return sequenceLength(c) > back ? back : 0;
+        const char c = bytes[bytes.size() - back];
+        if (!isContinuationByte(c)) {
+            return sequenceLength(static_cast<unsigned char>(c)) > back ? back : 0;
         }
     }
     return 0;
 }
 
+bool endsField(char c) {
+    return c == '\t' || c == '\r' || c == '\n';
+}
+
+// A field stores one byte past what a cell takes, which tells that it must be cut and, when that
+// byte continues a character, that the character must go whole.
+constexpr std::size_t storedFieldBytes = datafile::maxCellBytes + 1;
+
+// Cuts a UTF-8 field to the bytes a cell takes, at a character boundary; true when it was cut.
+bool cutToCell(std::string& field) {
+    if (field.size() <= datafile::maxCellBytes) {
+        return false;
+    }
+    std::size_t end = datafile::maxCellBytes;
+    // A character is at most 4 bytes; text that is no UTF-8 is cut at most 3 bytes short.
+    for (int back = 0; back < 3 && isContinuationByte(field[end]); ++back) {
+        --end;
+    }
+    field.resize(end);
+    return true;
+}
+
 // The lines of a text fed in pieces, split into fields: fields 0 to fieldCount - 1 of the first
-// 199 lines are kept, the lines after them only counted.
+// 199 lines are kept, each up to storedFieldBytes, and the lines after them only counted. Time is
+// linear in the text and memory bounded by the kept fields, however long a line is.
 class ImportLines {
   public:
     explicit ImportLines(std::size_t fieldCount) : fieldCount_(fieldCount) {}
 
     void add(std::string_view text) {
-        for (const char c : text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
             if (afterCr_) {
                 afterCr_ = false;
                 if (c == '\n') {
+                    ++i;
                     continue;  // CR LF ends one line
                 }
             }
@@ -61,14 +92,17 @@ class ImportLines {
             if (c == '\r' || c == '\n') {
                 atLineStart_ = true;
                 afterCr_ = c == '\r';
+                ++i;
             } else if (c == '\t') {
                 ++field_;
-            } else if (field_ < fieldCount_) {
-                if (lineCount_ <= Module1::maxrows) {
-                    kept_.back()[field_].push_back(c);
-                } else {
-                    droppedContent_ = true;
+                ++i;
+            } else {
+                std::size_t end = i + 1;
+                while (end < text.size() && !endsField(text[end])) {
+                    ++end;
                 }
+                addToField(text.substr(i, end - i));
+                i = end;
             }
         }
     }
@@ -80,6 +114,19 @@ class ImportLines {
     Module1::Integer leftOut() const { return droppedContent_ ? lineCount_ - Module1::maxrows : 0; }
 
   private:
+    // A run of the current field's characters.
+    void addToField(std::string_view run) {
+        if (field_ >= fieldCount_) {
+            return;
+        }
+        if (lineCount_ > Module1::maxrows) {
+            droppedContent_ = true;
+            return;
+        }
+        std::string& field = kept_.back()[field_];
+        field.append(run.substr(0, storedFieldBytes - std::min(field.size(), storedFieldBytes)));
+    }
+
     std::size_t fieldCount_;
     std::vector<std::vector<std::string>> kept_;
     Module1::Integer lineCount_ = 0;
@@ -90,22 +137,28 @@ class ImportLines {
 };
 
 // Replaces the given columns whole: row r takes field i of line r - 1 into columns[i], or "" when
-// the line or the field is missing, so no earlier value survives an import.
-Module1::Integer writeColumns(ImportLines& lines, std::initializer_list<int> columns) {
+// the line or the field is missing, so no earlier value survives an import. The kept fields are
+// UTF-8 by now.
+Module1::ImportLoss writeColumns(ImportLines& lines, std::initializer_list<int> columns) {
     GridModel& grid = dataGrid();
-    const auto& kept = lines.kept();
+    auto& kept = lines.kept();
+    Module1::ImportLoss loss{.linesLeftOut = lines.leftOut()};
     for (std::size_t line = 0; line < static_cast<std::size_t>(Module1::maxrows); ++line) {
         std::size_t field = 0;
         for (const int column : columns) {
-            grid.setCell(static_cast<int>(line) + 1, column,
-                         line < kept.size() ? kept[line][field] : std::string());
+            std::string text;
+            if (line < kept.size()) {
+                text = std::move(kept[line][field]);
+                loss.fieldsCut += cutToCell(text) ? 1 : 0;
+            }
+            grid.setCell(static_cast<int>(line) + 1, column, std::move(text));
             ++field;
         }
     }
-    return lines.leftOut();
+    return loss;
 }
 
-Module1::Integer importText(const std::string& text, std::initializer_list<int> columns) {
+Module1::ImportLoss importText(const std::string& text, std::initializer_list<int> columns) {
     ImportLines lines(columns.size());
     lines.add(text);
     return writeColumns(lines, columns);
@@ -125,10 +178,24 @@ struct TextFileImport::State {
         if (!utf8) {
             return;
         }
-        const std::string joined = unfinished + std::string(bytes);
-        const std::size_t tail = unfinishedTail(joined);
-        utf8 = isValidUtf8(std::string_view(joined).substr(0, joined.size() - tail));
-        unfinished = joined.substr(joined.size() - tail);
+        if (!unfinished.empty()) {
+            // Only the sequence left open is joined with the bytes that finish it, never a piece.
+            const std::size_t length = sequenceLength(static_cast<unsigned char>(unfinished[0]));
+            const std::size_t take = std::min(length - unfinished.size(), bytes.size());
+            unfinished.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (unfinished.size() < length) {
+                return;
+            }
+            utf8 = isValidUtf8(unfinished);
+            unfinished.clear();
+            if (!utf8) {
+                return;
+            }
+        }
+        const std::size_t tail = unfinishedTail(bytes);
+        utf8 = isValidUtf8(bytes.substr(0, bytes.size() - tail));
+        unfinished = bytes.substr(bytes.size() - tail);
     }
 };
 
@@ -153,7 +220,7 @@ void TextFileImport::add(std::string_view bytes) {
     s.feed(bytes);
 }
 
-Module1::Integer TextFileImport::finish() {
+Module1::ImportLoss TextFileImport::finish() {
     State& s = *state_;
     if (!s.started) {
         s.started = true;
@@ -217,15 +284,15 @@ std::string latin1ToUtf8(std::string_view bytes) {
 
 namespace Module1 {
 
-Integer readtextdata(const std::string& text) {
+ImportLoss readtextdata(const std::string& text) {
     return importText(text, {GridModel::dvColumn, GridModel::phaseColumn});
 }
 
-Integer pastedvdata(const std::string& text) {
+ImportLoss pastedvdata(const std::string& text) {
     return importText(text, {GridModel::dvColumn});
 }
 
-Integer pastephasedata(const std::string& text) {
+ImportLoss pastephasedata(const std::string& text) {
     return importText(text, {GridModel::phaseColumn});
 }
 

@@ -3,7 +3,7 @@
 // a file's bytes.
 //
 // CR LF, CR and LF each end a line; the empty text after a final line end is no line. Fields are
-// separated by tabs.
+// separated by tabs. A field longer than a cell holds (255 bytes) is cut at a character boundary.
 
 #include <memory>
 #include <string>
@@ -14,7 +14,8 @@
 // A text file imported into both data columns as Module1::readtextdata imports text, fed piece by
 // piece as it is read. The bytes are decoded as one text: a leading byte-order mark is dropped,
 // and a file that is not valid UTF-8 throughout is read as Latin-1. Only the fields that the grid
-// takes are kept, so a file of any size costs no more memory than its first 199 lines.
+// takes are kept, each no longer than a cell holds, so a file of any size, with lines of any
+// length, costs no more memory than 199 lines of two full cells.
 class TextFileImport {
   public:
     TextFileImport();
@@ -23,9 +24,9 @@ class TextFileImport {
     TextFileImport& operator=(const TextFileImport&) = delete;
 
     void add(std::string_view bytes);
-    // After the last piece: writes the DV and phase columns and returns the number of lines left
-    // out, as readtextdata counts them.
-    Module1::Integer finish();
+    // After the last piece: writes the DV and phase columns and returns what was lost, as
+    // readtextdata counts it.
+    Module1::ImportLoss finish();
 
   private:
     struct State;

@@ -78,6 +78,11 @@ FieldKeyFilter* FieldKeyFilter::install(QLineEdit* field, std::string_view accep
 QString FieldKeyFilter::accepted(const QString& text) const {
     QString kept;
     for (const QChar c : text) {
+        // One field takes the text's first field only: joining the next ones would merge numbers
+        // ("3", "5" and "4" on lines are no "354").
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            break;
+        }
         if (typesCharacterOf(accepted_, c.unicode())) {
             kept += c;
         }

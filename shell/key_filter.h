@@ -2,9 +2,10 @@
 // The typed-text filter of numeric fields and of the grid's cell editor. A typed key reaches the
 // field's key handler as text: its character, or the code of a key that types none (see
 // core/key_rules.h); the handler returns true to swallow it. Text that arrives otherwise (a paste
-// by key, menu or middle button, a drop, an input method) keeps only the characters the field
-// accepts; when none is left the field stays as it was, as with typed keys that are all
-// swallowed. Text that the program sets is never filtered.
+// by key, menu or middle button, a drop, an input method) is cut before its first tab or line end,
+// since a field takes one field of it, and keeps only the characters the field accepts; when none
+// is left the field stays as it was, as with typed keys that are all swallowed. Text that the
+// program sets is never filtered.
 
 #include <QObject>
 #include <QString>
@@ -42,7 +43,8 @@ class FieldKeyFilter : public QObject {
     static FieldKeyFilter* install(QLineEdit* field, std::string_view accepted, KeyDown keyDown,
                                    Keys keys = Keys::typed);
 
-    // Inserts at the caret, replacing a selection, the characters of text that the field accepts.
+    // Inserts at the caret, replacing a selection, the characters of text's first field that the
+    // field accepts.
     void paste(const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

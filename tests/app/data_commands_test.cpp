@@ -277,6 +277,34 @@ TEST_F(DataCommands, ImportTellsHowManyLinesWereLeftOut) {
     EXPECT_EQ(alerts().last(), "The grid holds 199 rows; 1 more line was left out.");
 }
 
+// A line of 20 MiB gives a cell of the 255 bytes a data file holds, and one notice tells of it and
+// of left-out lines, whichever happened.
+TEST_F(DataCommands, ImportTellsHowManyFieldsWereCut) {
+    writeFile("wide.txt", bytesOf(std::string(20 << 20, '7') + "\t1\r\n"));
+    chooseFile("wide.txt");
+    datacommands::openTabDelimText();
+    EXPECT_EQ(dataGrid().cell(1, dv), std::string(255, '7'));
+    EXPECT_EQ(dataGrid().cell(1, ph), "1");
+    EXPECT_EQ(alerts(),
+              QStringList{"A cell holds at most 255 bytes; 1 longer field was cut short."});
+    EXPECT_EQ(buttons(), QStringList{"OK"});
+
+    // Clipboard text: a 255-byte cell ending in whole characters ("é" is 2 bytes), both notices.
+    QString pasted = QString(300, u'\u00e9') + "\t" + QString(256, u'2') + "\n";
+    for (int l = 2; l <= 201; ++l) {
+        pasted += QString::number(l) + "\n";
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    answer({AlertAnswer::Action});
+    datacommands::editPasteData();
+    EXPECT_EQ(dataGrid().cell(1, dv), QString(127, u'\u00e9').toStdString());
+    EXPECT_EQ(dataGrid().cell(1, ph), std::string(255, '2'));
+    EXPECT_EQ(
+        alerts().last(),
+        "The grid holds 199 rows; 2 more lines were left out. A cell holds at most 255 bytes; "
+        "2 longer fields were cut short.");
+}
+
 TEST_F(DataCommands, HandedOverDocumentsGoByTheirNameToImportOrDataFileReader) {
     writeFile("a.TXT", "7\t1\r\n");
     datacommands::openDocument(path("a.TXT"));

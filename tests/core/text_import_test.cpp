@@ -1,6 +1,6 @@
-// Importing text into the grid's data columns: line ends, empty fields, the 199-row limit, and the
-// decoding of imported bytes. Every data cell holds "old" before an import, so a cell that an
-// import failed to replace would show.
+// Importing text into the grid's data columns: line ends, empty fields, the 199-row limit, fields
+// cut to what a cell holds, and the decoding of imported bytes. Every data cell holds "old" before
+// an import, so a cell that an import failed to replace would show.
 
 #include "core/text_import.h"
 
@@ -11,6 +11,7 @@
 
 namespace {
 
+using Module1::ImportLoss;
 using Module1::Integer;
 
 // textFile: the text as a file's bytes, fed to TextFileImport one byte at a time.
@@ -25,13 +26,14 @@ struct ImportCase {
     std::vector<std::string> dv;
     std::vector<std::string> phase;
     Integer leftOut;
+    Integer fieldsCut = 0;
 };
 
 void PrintTo(const ImportCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-Integer runImport(Routine routine, const std::string& text) {
+ImportLoss runImport(Routine routine, const std::string& text) {
     switch (routine) {
         case Routine::readtextdata:
             return Module1::readtextdata(text);
@@ -47,7 +49,7 @@ Integer runImport(Routine routine, const std::string& text) {
             return import.finish();
         }
     }
-    return -1;
+    return {-1, -1};
 }
 
 // lineCount lines "r<TAB>-r" for r = 1.., each ended by CR LF, then the given tail.
@@ -57,6 +59,14 @@ std::string numberedLines(int lineCount, const std::string& tail = "") {
         text += std::to_string(r) + "\t-" + std::to_string(r) + "\r\n";
     }
     return text + tail;
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
 }
 
 std::vector<std::string> numberedColumn(const char* prefix) {
@@ -128,6 +138,57 @@ const std::vector<ImportCase> importCases = {
      {},
      dvRows,
      1},
+    {"FieldsLongerThanACellAreCut",
+     Routine::readtextdata,
+     repeated("7", 300) + "\t" + repeated("8", 256) + "\r\n" + repeated("9", 255) + "\t1",
+     {repeated("7", 255), repeated("9", 255)},
+     {repeated("8", 255), "1"},
+     0,
+     2},
+    {"TwoByteCharacterAtTheCutGoesWhole",
+     Routine::readtextdata,
+     repeated("a", 254) + "\xC3\xA9" + "b",
+     {repeated("a", 254)},
+     {},
+     0,
+     1},
+    {"ThreeByteCharacterAtTheCutGoesWhole",
+     Routine::readtextdata,
+     repeated("a", 253) + "\xE2\x82\xAC",
+     {repeated("a", 253)},
+     {},
+     0,
+     1},
+    {"FourByteCharacterAtTheCutGoesWhole",
+     Routine::readtextdata,
+     repeated("a", 252) + "\xF0\x9F\x98\x80" + "b",
+     {repeated("a", 252)},
+     {},
+     0,
+     1},
+    {"CharacterEndingAtTheLimitIsKept",
+     Routine::readtextdata,
+     repeated("a", 253) + "\xC3\xA9",
+     {repeated("a", 253) + "\xC3\xA9"},
+     {},
+     0,
+     0},
+    {"LongFieldOfAnUnhandledColumnIsNoCut",
+     Routine::pastedvdata,
+     "1\t" + repeated("2", 300) + "\t" + repeated("3", 300),
+     {"1"},
+     {},
+     0,
+     0},
+    {"LongFieldPastTheLastRowIsLeftOutNotCut", Routine::readtextdata,
+     numberedLines(199, repeated("5", 300)), dvRows, phaseRows, 1, 0},
+    {"Latin1FieldCutAtACharacter",
+     Routine::textFile,
+     repeated("\xE9", 200) + "\t1",
+     {repeated("\xC3\xA9", 127)},
+     {"1"},
+     0,
+     1},
 };
 
 // Every case of readtextdata again as a file read piece by piece: the same cells and count.
@@ -153,7 +214,9 @@ TEST_P(ImportTable, ReplacesTheHandledColumnsWhole) {
         grid.setCell(r, GridModel::dvColumn, "old");
         grid.setCell(r, GridModel::phaseColumn, "old");
     }
-    EXPECT_EQ(runImport(c.routine, c.text), c.leftOut);
+    const ImportLoss loss = runImport(c.routine, c.text);
+    EXPECT_EQ(loss.linesLeftOut, c.leftOut);
+    EXPECT_EQ(loss.fieldsCut, c.fieldsCut);
 
     const bool dvHandled = c.routine != Routine::pastephasedata;
     const bool phaseHandled = c.routine != Routine::pastedvdata;
@@ -178,7 +241,7 @@ TEST_F(EngineTest, AHugeTextFillsTheGridAndCountsTheRest) {
     for (int i = 0; i < 200000; ++i) {
         text += "1\t2\n";
     }
-    EXPECT_EQ(Module1::readtextdata(text), 200000 - 199);
+    EXPECT_EQ(Module1::readtextdata(text), (ImportLoss{.linesLeftOut = 200000 - 199}));
     EXPECT_EQ(dataGrid().cell(199, GridModel::phaseColumn), "2");
 }
 
@@ -188,10 +251,30 @@ TEST_F(EngineTest, AFileOfAnySizeKeepsTheLinesTheGridTakesAndCountsTheRest) {
     for (int l = 1; l <= lineCount; ++l) {
         import.add(std::to_string(l) + "\tA\r\n");
     }
-    EXPECT_EQ(import.finish(), lineCount - 199);
+    EXPECT_EQ(import.finish(), (ImportLoss{.linesLeftOut = lineCount - 199}));
     EXPECT_EQ(dataGrid().cell(1, GridModel::dvColumn), "1");
     EXPECT_EQ(dataGrid().cell(199, GridModel::dvColumn), "199");
     EXPECT_EQ(dataGrid().cell(199, GridModel::phaseColumn), "A");
+}
+
+// A line of 20 MiB keeps no more than a cell holds, as clipboard text and as a file read in pieces
+// the size the file reader uses.
+TEST_F(EngineTest, ALineOfAnyLengthGivesACellOf255Bytes) {
+    const std::string text = std::string(20 << 20, '4') + "\t1\r\n2\t" + std::string(20 << 20, '5');
+    EXPECT_EQ(Module1::readtextdata(text), (ImportLoss{.fieldsCut = 2}));
+    EXPECT_EQ(dataGrid().cell(1, GridModel::dvColumn), std::string(255, '4'));
+    EXPECT_EQ(dataGrid().cell(1, GridModel::phaseColumn), "1");
+    EXPECT_EQ(dataGrid().cell(2, GridModel::phaseColumn), std::string(255, '5'));
+
+    dataGrid().open();
+    TextFileImport import;
+    constexpr std::size_t piece = 65536;
+    for (std::size_t i = 0; i < text.size(); i += piece) {
+        import.add(std::string_view(text).substr(i, piece));
+    }
+    EXPECT_EQ(import.finish(), (ImportLoss{.fieldsCut = 2}));
+    EXPECT_EQ(dataGrid().cell(1, GridModel::dvColumn), std::string(255, '4'));
+    EXPECT_EQ(dataGrid().cell(2, GridModel::phaseColumn), std::string(255, '5'));
 }
 
 // A file's bytes and the DV and phase cells of row 1 they give.

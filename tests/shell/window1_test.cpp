@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "app/menu.h"
 #include "core/grid_model.h"
@@ -254,7 +255,7 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
     QLineEdit* editor = editAt(8, 1);
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QGuiApplication::clipboard()->setText("a-1,5.2 e\t3");
+    QGuiApplication::clipboard()->setText("a-1,5.2 e3");
     Menu::instance()->item("EditPaste")->trigger();
     EXPECT_EQ(editor->text(), "-15.23");
 
@@ -271,6 +272,47 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
     Menu::instance()->item("EditPaste")->trigger();
     EXPECT_EQ(editor->text(), "12");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "12");
+}
+
+// A cell takes one field of pasted or dropped text: a copied column's "3", "5" and "4" on lines
+// give "3", never "354".
+TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
+    QLineEdit* editor = editAt(8, 1);
+    ASSERT_NE(editor, nullptr);
+    const auto drop = [editor](const QString& text) {
+        QMimeData dropped;
+        dropped.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &drop);
+    };
+    const std::pair<QString, QString> cases[] = {
+        {"3\n5\n4\n", "3"},      {"3\r\n5\r\n4\r\n", "3"}, {"3\r5\r4", "3"},
+        {"-1.5\t2\r\n", "-1.5"}, {"x2 5,1\n7", "251"},
+    };
+    for (const auto& [text, kept] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        editor->clear();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), kept);
+        editor->clear();
+        Menu::instance()->item("EditPaste")->trigger();
+        EXPECT_EQ(editor->text(), kept);
+        editor->clear();
+        drop(text);
+        EXPECT_EQ(editor->text(), kept);
+    }
+
+    // Nothing before the first line end: the cell text stays.
+    editor->setText("12");
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText("\n5\n");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    drop("\t5");
     EXPECT_EQ(editor->text(), "12");
 }
 

@@ -649,6 +649,33 @@ TEST_F(SimtestDialog, PastedDroppedAndComposedTextKeepsOnlyWhatTheFilterPasses) 
     EXPECT_EQ(digits->text(), "7");
 }
 
+// A field takes one field of pasted or dropped text: a copied column never merges into one number.
+TEST_F(SimtestDialog, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
+    fillTwoPhases();
+    simtest* dialog = opened();
+    dialog->show();
+    QLineEdit* digits = field(dialog, "EditField15");
+    QLineEdit* decimals = field(dialog, "EditField5");
+
+    QGuiApplication::clipboard()->setText("3\n5\n4\n");
+    digits->selectAll();
+    QTest::keySequence(digits, QKeySequence::Paste);
+    EXPECT_EQ(digits->text(), "3");
+    QGuiApplication::clipboard()->setText("-0.5\r\n0.7\r\n");
+    decimals->selectAll();
+    QTest::keySequence(decimals, QKeySequence::Paste);
+    EXPECT_EQ(decimals->text(), "-0.5");
+
+    QMimeData dragged;
+    dragged.setText("20\t30");
+    digits->setText("");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(digits, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(digits, &drop);
+    EXPECT_EQ(digits->text(), "20");
+}
+
 TEST_F(SimtestDialog, ReturnAndEscapePressNeitherButton) {
     fillTwoPhases();
     simtest* dialog = opened();
