@@ -263,6 +263,7 @@ void startUp() {
     // The Figure opens with the Data Window and follows every reload of the series.
     Window3* figureWindow = Window3::instance();
     QObject::connect(dataWindow, &Window1::selectionChanged, figureWindow, &Window3::seriesLoaded);
+    QObject::connect(figureWindow, &Window3::testAsked, app, [] { simtest::showModal(); });
     QObject::connect(dataWindow, &Window1::quitAsked, app,
                      [app] { app->menuItemChosen("FileQuit"); });
     app->Event_Open();

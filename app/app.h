@@ -75,8 +75,9 @@ class App : public QObject {
 };
 
 // Start-up, in order: the file types, the application object with its menu bar, the command
-// registration, the Data Window as the default window, the Figure window (which redraws at every
-// selection change of the grid), then the application's open event.
+// registration, the Data Window as the default window, the Figure window (redrawn at every
+// selection change of the grid, its "Test" wired to the simulation model dialog), then the
+// application's open event.
 // Ending the event loop is connected to App::quitRequested.
 void startUp();
 // Closes every window of the frame and releases the application object.

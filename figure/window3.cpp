@@ -25,7 +25,6 @@
 #include "shell/warning.h"
 #include "shell/window1.h"
 #include "shell/window_instance.h"
-#include "simulation/simtest_dialog.h"
 
 QPointer<Window3> Window3::current_;
 
@@ -292,7 +291,7 @@ void Window3::CheckBox1_Action() {
 }
 
 void Window3::PushButton1_Action() {
-    simtest::showModal();
+    emit testAsked();
 }
 
 void Window3::PushButton3_Action() {

@@ -1,7 +1,8 @@
 #pragma once
 // The "Figure" window: the series as z-scores in an 800 x 600 picture stretched to its canvas, the
 // options that add lines and labels, the click that splits the series into phases A and B in the
-// grid's phase column, export, copy and its own size.
+// grid's phase column, export, copy and its own size. It tells the application by a signal when
+// "Test" asks for the simulation model dialog.
 
 #include <QImage>
 #include <QPointer>
@@ -71,6 +72,10 @@ class Window3 : public QWidget {
 
     // The series the figure shows.
     const figure::Series& series() const { return series_; }
+
+  signals:
+    // "Test" was pressed: the application shows the simulation model dialog, modally.
+    void testAsked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
