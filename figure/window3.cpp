@@ -265,6 +265,13 @@ void Window3::GetNs() {
 
 void Window3::Canvas1_MouseDown(double x) {
     Window1::commitOpenEdit();
+    // A click splits the points on show. When the grid's series is no longer theirs (an edit
+    // committed just now, or when the Data Window lost the focus), it only shows the new one.
+    if (figure::seriesFromGrid(dataGrid()) != series_) {
+        Module1::loadinfo();
+        seriesLoaded();
+        return;
+    }
     // The gaps are those of the points on show, whatever an analysis has since left in the
     // module's series store.
     if (const std::optional<Module1::Integer> gap = figure::gapAt(x, Canvas1->width(), series_.n)) {
