@@ -279,8 +279,10 @@ void startUp() {
     App* app = App::instance() ? App::instance() : new App();
     app->ApplicationAddMenuHandlers();
     Window1* dataWindow = Window1::instance(app->menuBar());
-    // The Figure opens with the Data Window and follows every reload of the series.
+    // The Figure opens with the Data Window, beside it so that the grid stays in view, and follows
+    // every reload of the series.
     Window3* figureWindow = Window3::instance();
+    figureWindow->placeBeside(dataWindow->frameGeometry());
     QObject::connect(dataWindow, &Window1::selectionChanged, figureWindow, &Window3::seriesLoaded);
     QObject::connect(figureWindow, &Window3::testAsked, app, [] { simtest::showModal(); });
     QObject::connect(dataWindow, &Window1::quitAsked, app,

@@ -76,8 +76,8 @@ class App : public QObject {
 };
 
 // Start-up, in order: the file types, the application object with its menu bar, the command
-// registration, the Data Window as the default window, the Figure window (redrawn at every
-// selection change of the grid, its "Test" wired to the simulation model dialog), then the
+// registration, the Data Window as the default window, the Figure window beside it (redrawn at
+// every selection change of the grid, its "Test" wired to the simulation model dialog), then the
 // application's open event.
 // Ending the event loop is connected to App::quitRequested.
 void startUp();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +52,6 @@ class FigureWindow : public Frame {
             EXPECT_EQ(dataGrid().cell(row, GridModel::phaseColumn), code) << "row " << row;
         }
     }
-
 
     // Pixels of the picture in the box whose colour has full red and blue and little green: the
     // magenta of the labels, antialiased on white.
@@ -429,17 +429,33 @@ TEST_F(FigureWindow, SaveWritesTheWholePictureInTheFormatOfItsExtension) {
     enter(twoPhases);
     figure->resize(200, 300);
     const QImage picture = figure->p.convertToFormat(QImage::Format_RGB32);
-    for (const char* name : {"figure.png", "figure.bmp", "plain"}) {
-        seams::script().fileNames.push_back(tempPath(name));
+    // A name without extension takes the picked filter's.
+    struct Case {
+        const char* name;
+        const char* filter;  // "": the first, PNG
+        const char* saved;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"figure.png", "", "figure.png", "png"},
+        {"figure.bmp", "", "figure.bmp", "bmp"},
+        {"plain", "", "plain.png", "png"},
+        {"plainbmp", "BMP (*.bmp)", "plainbmp.bmp", "bmp"},
+        {"plainjpeg", "JPEG (*.jpg *.jpeg)", "plainjpeg.jpg", "jpeg"},
+        {"figure.jpeg", "PNG (*.png)", "figure.jpeg", "jpeg"},
+    };
+    for (const Case& c : cases) {
+        seams::script().fileNames.push_back(tempPath(c.name));
+        seams::script().saveFilters.push_back(c.filter);
         figure->PushButton3->click();
+        EXPECT_EQ(QImageReader(tempPath(c.saved)).format(), c.format) << c.name;
+        const QImage saved(tempPath(c.saved));
+        if (QByteArray(c.format) == "jpeg") {
+            EXPECT_EQ(saved.size(), QSize(800, 600)) << c.name;
+        } else {
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture) << c.name;
+        }
     }
-    for (const char* name : {"figure.png", "figure.bmp", "plain.png"}) {
-        const QImage saved(tempPath(name));
-        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture) << name;
-    }
-    seams::script().fileNames.push_back(tempPath("figure.jpg"));
-    figure->PushButton3->click();
-    EXPECT_EQ(QImage(tempPath("figure.jpg")).size(), QSize(800, 600));
     EXPECT_TRUE(seams::script().alertsShown.isEmpty());
 
     // Cancelled: nothing written.
@@ -477,7 +493,10 @@ TEST_F(FigureWindow, CopyPutsTheWholePictureOnTheClipboard) {
 }
 
 TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
-    const QSize screen = figure->screen()->availableGeometry().size();
+    const QRect area = figure->screen()->availableGeometry();
+    // The largest size is the one whose frame fills the screen's available area.
+    const QSize largest = figure->maximumSize();
+    EXPECT_EQ(largest + (figure->frameGeometry().size() - figure->size()), area.size());
     struct Case {
         const char* width;
         const char* height;
@@ -487,10 +506,12 @@ TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
         {"500", "200", {500, 380}},
         {"abc", "", {64, 180}},
         {"300.9", "-0.5", {300, 179}},
-        {"99999", "99999", screen},
-        {"1e30", "-1e30", {screen.width(), 64}},
+        {"99999", "99999", largest},
+        {"1e30", "-1e30", {largest.width(), 64}},
     };
     for (const Case& c : cases) {
+        // From near the screen's bottom right corner, where growing pushes the frame off it.
+        figure->move(area.right() - 150, area.bottom() - 150);
         figure->EditField1->setText(c.width);
         figure->EditField2->setText(c.height);
         figure->PushButton6->click();
@@ -498,6 +519,39 @@ TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
         EXPECT_EQ(figure->size(), c.size) << c.width << " " << c.height;
         EXPECT_EQ(figure->EditField1->text(), QString::number(c.size.width()));
         EXPECT_EQ(figure->EditField2->text(), QString::number(c.size.height() - 180));
+        EXPECT_TRUE(area.contains(figure->frameGeometry())) << c.width << " " << c.height;
+    }
+    // Stretched by other means than Resize, it stays within the screen's size too.
+    figure->resize(32000, 32000);
+    EXPECT_EQ(figure->size(), largest);
+}
+
+TEST_F(FigureWindow, StartsBesideTheDataWindowWhereTheScreenHasRoom) {
+    const QRect area = figure->screen()->availableGeometry();
+    const int width = figure->frameGeometry().width();
+    // A Data Window too wide for the Figure to fit on either side of it in the middle.
+    const int dataWidth = 300;
+    ASSERT_LT(area.width(), dataWidth + 2 * width);
+    ASSERT_GE(area.width(), dataWidth + width);
+    const int top = area.top() + 10;
+    struct Case {
+        const char* where;
+        QRect data;
+        int figureLeft;
+    };
+    const Case cases[] = {
+        {"left edge: on its right", {area.left(), top, dataWidth, 400}, area.left() + dataWidth},
+        {"right edge: on its left",
+         {area.right() + 1 - dataWidth, top, dataWidth, 400},
+         area.right() + 1 - dataWidth - width},
+        {"middle: on the roomier side, within the screen",
+         {area.left() + (area.width() - dataWidth) / 2 - 1, top, dataWidth, 400},
+         area.right() + 1 - width},
+    };
+    for (const Case& c : cases) {
+        figure->placeBeside(c.data);
+        EXPECT_EQ(figure->frameGeometry().topLeft(), QPoint(c.figureLeft, top)) << c.where;
+        EXPECT_TRUE(area.contains(figure->frameGeometry())) << c.where;
     }
 }
 
