@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <cstdint>
 
 #include "app/data_commands.h"
 #include "app/menu.h"
 #include "bootstrap/autocorr_dialog.h"
 #include "bootstrap/correlation_dialogs.h"
 #include "bootstrap/descripts_dialog.h"
+#include "core/grid_model.h"
 #include "core/module1.h"
 #include "crosslag/crosswindow.h"
 #include "figure/window3.h"
@@ -51,6 +53,18 @@ int selectedGridRow() {
     Window1* window = Window1::existing();
     return window ? window->ListBox1->selectedRow() : -1;
 }
+// After something that may have written cells: when the grid changed since `before`, the series is
+// reloaded and the Figure redrawn, so it neither shows nor splits old data. The unsaved flag stays
+// as the writer left it.
+void reloadSeriesIfChanged(std::uint64_t before) {
+    if (dataGrid().revision() == before) {
+        return;
+    }
+    Module1::loadinfo();
+    if (Window3* figure = Window3::existing()) {
+        figure->seriesLoaded();
+    }
+}
 }  // namespace
 
 App::App() {
@@ -87,7 +101,9 @@ void App::Event_Open() {
 }
 
 void App::Event_OpenDocument(const QString& path) {
+    const std::uint64_t before = dataGrid().revision();
     datacommands::openDocument(path);
+    reloadSeriesIfChanged(before);
 }
 
 void App::Event_EnableMenuItems() {
@@ -245,9 +261,12 @@ bool App::menuItemChosen(const QString& name) {
     if (found == handlers_.constEnd()) {
         return false;
     }
+    const std::uint64_t before = dataGrid().revision();
     // A command sees what the user typed into a cell that is still being edited.
     Window1::commitOpenEdit();
-    return (this->*found.value())();
+    const bool handled = (this->*found.value())();
+    reloadSeriesIfChanged(before);
+    return handled;
 }
 
 void startUp() {
@@ -260,9 +279,12 @@ void startUp() {
     App* app = App::instance() ? App::instance() : new App();
     app->ApplicationAddMenuHandlers();
     Window1* dataWindow = Window1::instance(app->menuBar());
-    // The Figure opens with the Data Window and follows every reload of the series.
+    // The Figure opens with the Data Window, beside it so that the grid stays in view, and follows
+    // every reload of the series.
     Window3* figureWindow = Window3::instance();
+    figureWindow->placeBeside(dataWindow->frameGeometry());
     QObject::connect(dataWindow, &Window1::selectionChanged, figureWindow, &Window3::seriesLoaded);
+    QObject::connect(figureWindow, &Window3::testAsked, app, [] { simtest::showModal(); });
     QObject::connect(dataWindow, &Window1::quitAsked, app,
                      [app] { app->menuItemChosen("FileQuit"); });
     app->Event_Open();

@@ -26,7 +26,7 @@ class App : public QObject {
 
     // Shows the splash window and sets the line end and both unsaved-work flags.
     void Event_Open();
-    // A document handed to the program at start.
+    // A document handed to the program at start; the Figure then shows the data it brought.
     void Event_OpenDocument(const QString& path);
     // Enables every command item and both submenus, with no condition.
     void Event_EnableMenuItems();
@@ -62,7 +62,8 @@ class App : public QObject {
     void ApplicationAddMenuHandlers();
 
     // A menu item was chosen: a cell being edited is committed first, then the handler registered
-    // under the name runs. Returns the handler's result; false when no handler is registered.
+    // under the name runs; when the two changed the grid, the series is reloaded and the Figure
+    // redrawn. Returns the handler's result; false when no handler is registered.
     bool menuItemChosen(const QString& name);
 
   signals:
@@ -75,8 +76,9 @@ class App : public QObject {
 };
 
 // Start-up, in order: the file types, the application object with its menu bar, the command
-// registration, the Data Window as the default window, the Figure window (which redraws at every
-// selection change of the grid), then the application's open event.
+// registration, the Data Window as the default window, the Figure window beside it (redrawn at
+// every selection change of the grid, its "Test" wired to the simulation model dialog), then the
+// application's open event.
 // Ending the event loop is connected to App::quitRequested.
 void startUp();
 // Closes every window of the frame and releases the application object.

@@ -4,8 +4,8 @@
 // row and column commands, and Quit's questions. Each function does the whole work of its menu
 // handler; the handler only calls it (and, for Quit, ends the program when told to).
 //
-// Commands that write cells leave reloading the series and redrawing the Figure to the grid's
-// next selection change. Questions and notices go through the alert dialog.
+// The application reloads the series and redraws the Figure after a command that wrote cells
+// (App::menuItemChosen). Questions and notices go through the alert dialog.
 
 #include <QString>
 

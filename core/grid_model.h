@@ -4,6 +4,7 @@
 // are the data. The grid stores text and neither converts nor checks it.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,8 +37,13 @@ class GridModel {
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
+    // Grows at every change of a cell or of the rows, so a caller can tell whether what it ran
+    // changed the grid.
+    std::uint64_t revision() const { return revision_; }
+
   private:
-    void notify(int row, int column) const {
+    void notify(int row, int column) {
+        ++revision_;
         if (listener_) {
             listener_(row, column);
         }
@@ -45,6 +51,7 @@ class GridModel {
 
     std::vector<std::array<std::string, columnCount>> rows_;
     Listener listener_;
+    std::uint64_t revision_ = 0;
 };
 
 // The one data grid of the process (the Data Window shows it).

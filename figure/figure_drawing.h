@@ -31,6 +31,7 @@ struct Series {
     Integer n = 0;
     std::array<double, Module1::maxrows + 1> value{};
     std::array<bool, Module1::maxrows + 1> filled{};
+    friend bool operator==(const Series&, const Series&) = default;
 };
 Series seriesFromGrid(const GridModel& grid);
 

@@ -25,7 +25,6 @@
 #include "shell/warning.h"
 #include "shell/window1.h"
 #include "shell/window_instance.h"
-#include "simulation/simtest_dialog.h"
 
 QPointer<Window3> Window3::current_;
 
@@ -192,8 +191,8 @@ Window3::Window3() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinMaxButtonsHint);
     setMinimumSize(smallest, smallest);
-    setMaximumSize(32000, 32000);
     resize(400, 480);
+    limitToScreen();
 
     const Form form = buildForm(this, controls);
     Canvas1 = form.get<QWidget>("Canvas1");
@@ -266,6 +265,13 @@ void Window3::GetNs() {
 
 void Window3::Canvas1_MouseDown(double x) {
     Window1::commitOpenEdit();
+    // A click splits the points on show. When the grid's series is no longer theirs (an edit
+    // committed just now, or when the Data Window lost the focus), it only shows the new one.
+    if (figure::seriesFromGrid(dataGrid()) != series_) {
+        Module1::loadinfo();
+        seriesLoaded();
+        return;
+    }
     // The gaps are those of the points on show, whatever an analysis has since left in the
     // module's series store.
     if (const std::optional<Module1::Integer> gap = figure::gapAt(x, Canvas1->width(), series_.n)) {
@@ -292,7 +298,7 @@ void Window3::CheckBox1_Action() {
 }
 
 void Window3::PushButton1_Action() {
-    simtest::showModal();
+    emit testAsked();
 }
 
 void Window3::PushButton3_Action() {
@@ -323,15 +329,46 @@ void Window3::PopupMenu1_Open() {
 }
 
 void Window3::PushButton6_Action() {
-    // Clamped as Doubles, before truncation: a huge request gives the screen's size.
-    const QSize screenSize = screen()->availableGeometry().size();
-    const auto clamped = [](double value, int largest) {
-        return static_cast<int>(std::max<double>(smallest, std::min<double>(value, largest)));
+    limitToScreen();
+    // Clamped as Doubles, before truncation: a huge request gives the largest size.
+    const auto clamped = [](double value, int least, int largest) {
+        return static_cast<int>(std::clamp<double>(value, least, largest));
     };
-    const int width = clamped(val(EditField1->text().toStdString()), screenSize.width());
-    const int height =
-        clamped(val(EditField2->text().toStdString()) + canvasTop, screenSize.height());
+    const int width =
+        clamped(val(EditField1->text().toStdString()), minimumWidth(), maximumWidth());
+    const int height = clamped(val(EditField2->text().toStdString()) + canvasTop, minimumHeight(),
+                               maximumHeight());
     resize(width, height);
+    // A window grown from where it stands would push Save, Test and the size fields off the
+    // screen.
+    keepOnScreen();
+}
+
+void Window3::limitToScreen() {
+    const QSize frame = frameGeometry().size() - size();
+    setMaximumSize((screen()->availableGeometry().size() - frame).expandedTo(minimumSize()));
+}
+
+void Window3::keepOnScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The left and top edges win where the frame is larger than the area.
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != frame.topLeft()) {
+        move(x, y);
+    }
+}
+
+void Window3::placeBeside(const QRect& other) {
+    limitToScreen();
+    const QRect area = screen()->availableGeometry();
+    const int width = frameGeometry().width();
+    const int roomRight = area.right() - other.right();
+    const int roomLeft = other.left() - area.left();
+    const bool right = roomRight >= width || (roomLeft < width && roomRight >= roomLeft);
+    move(right ? other.right() + 1 : other.left() - width, other.top());
+    keepOnScreen();
 }
 
 void Window3::Event_Open() {

@@ -1,7 +1,8 @@
 #pragma once
 // The "Figure" window: the series as z-scores in an 800 x 600 picture stretched to its canvas, the
 // options that add lines and labels, the click that splits the series into phases A and B in the
-// grid's phase column, export, copy and its own size.
+// grid's phase column, export, copy and its own size. It tells the application by a signal when
+// "Test" asks for the simulation model dialog.
 
 #include <QImage>
 #include <QPointer>
@@ -72,6 +73,14 @@ class Window3 : public QWidget {
     // The series the figure shows.
     const figure::Series& series() const { return series_; }
 
+    // At start-up: beside `other` (the Data Window's frame), on its right where the screen has
+    // room, else on its left, else on the side with more room; the whole frame on the screen.
+    void placeBeside(const QRect& other);
+
+  signals:
+    // "Test" was pressed: the application shows the simulation model dialog, modally.
+    void testAsked();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +90,10 @@ class Window3 : public QWidget {
   private:
     Window3();
     figure::Options options() const;
+    // The largest size whose frame fits the screen's available area becomes the maximum.
+    void limitToScreen();
+    // Moves the frame into the screen's available area where it reaches out of it.
+    void keepOnScreen();
 
     figure::Series series_;
     static QPointer<Window3> current_;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "shell/file_chooser.h"
 
@@ -29,6 +30,15 @@ QString takeFileName() {
     QString name = s.fileNames.front();
     s.fileNames.pop_front();
     return name;
+}
+// The extension a save chooser adds to a name typed without one while `picked` is the filter
+// picked: the caller's for the first filter, else the picked filter's first.
+QString suffixFor(const QString& filter, const QString& picked, const QString& defaultSuffix) {
+    if (picked.isEmpty() || picked == filter.section(";;", 0, 0)) {
+        return defaultSuffix;
+    }
+    static const QRegularExpression extension(R"(\*\.(\w+))");
+    return extension.match(picked).captured(1);
 }
 // Shows the chooser; the chosen file, or "" when the user cancelled.
 QString chosenFile(QFileDialog& chooser) {
@@ -88,12 +98,23 @@ QString saveFileName(QWidget* parent, const QString& filter, const QString& defa
                      const QString& defaultSuffix) {
     if (script().active) {
         const QString name = takeFileName();
-        return name.isEmpty() || !QFileInfo(name).suffix().isEmpty() ? name
-                                                                     : name + "." + defaultSuffix;
+        QString picked;
+        if (!script().saveFilters.empty()) {
+            picked = script().saveFilters.front();
+            script().saveFilters.pop_front();
+        }
+        const QString suffix = suffixFor(filter, picked, defaultSuffix);
+        return name.isEmpty() || !QFileInfo(name).suffix().isEmpty() || suffix.isEmpty()
+                   ? name
+                   : name + "." + suffix;
     }
     const std::unique_ptr<QFileDialog> chooser = makeFileChooser(parent, filter);
     chooser->setAcceptMode(QFileDialog::AcceptSave);
     chooser->setDefaultSuffix(defaultSuffix);
+    QObject::connect(chooser.get(), &QFileDialog::filterSelected, chooser.get(),
+                     [chooser = chooser.get(), filter, defaultSuffix](const QString& picked) {
+                         chooser->setDefaultSuffix(suffixFor(filter, picked, defaultSuffix));
+                     });
     chooser->selectFile(defaultName);
     return chosenFile(*chooser);
 }

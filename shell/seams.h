@@ -26,6 +26,7 @@ struct Script {
     bool active = false;
     std::deque<AlertAnswer> alertAnswers;
     std::deque<QString> fileNames;
+    std::deque<QString> saveFilters;  // the filter picked in each save chooser ("": the first)
     std::deque<std::shared_ptr<QPrinter>> printers;
     QStringList alertsShown;    // each alert's message, as shown
     QStringList buttonsShown;   // each alert's action-button caption, as shown
@@ -47,8 +48,10 @@ void beep();
 
 // File choosers; "" when the user cancelled.
 QString openFileName(QWidget* parent, const QString& filter);
-// The save chooser; a name typed without an extension gets defaultSuffix ("zvr", "txt") before
-// the chooser asks whether to replace an existing file, so no file is replaced unasked.
+// The save chooser; a name typed without an extension gets defaultSuffix ("zvr", "txt") while the
+// first of the filter's ";;"-separated filters is picked, and the first extension of any other one
+// picked ("BMP (*.bmp)": "bmp"), before the chooser asks whether to replace an existing file, so no
+// file is replaced unasked.
 QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
                      const QString& defaultSuffix);
 

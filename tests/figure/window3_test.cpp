@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "app/frame_fixture.h"
+#include "core/data_file.h"
 #include "core/engine_fixture.h"
 #include "core/grid_model.h"
 #include "simulation/simtest_dialog.h"
@@ -39,6 +41,18 @@ class FigureWindow : public Frame {
 
     QRgb pixel(int x, int y) const { return figure->p.pixel(x, y); }
 
+    void click(int x) const {
+        QTest::mouseClick(figure->Canvas1, Qt::LeftButton, {}, QPoint(x, 100));
+    }
+
+    // Every phase cell as a split after `divider` of n points writes it, and empty elsewhere.
+    static void expectSplit(Module1::Integer divider, Module1::Integer n) {
+        for (int row = 1; row <= Module1::maxrows; ++row) {
+            const char* code = row <= divider ? "0" : row <= n ? "1" : "";
+            EXPECT_EQ(dataGrid().cell(row, GridModel::phaseColumn), code) << "row " << row;
+        }
+    }
+
     // Pixels of the picture in the box whose colour has full red and blue and little green: the
     // magenta of the labels, antialiased on white.
     int magentaIn(QRect box) const {
@@ -59,6 +73,15 @@ class FigureWindow : public Frame {
 };
 
 const GridRows twoPhases = {{"1", "0"}, {"2", "0"}, {"3", "0"}, {"7", "1"}, {"8", "1"}, {"9", "1"}};
+
+// Rows of DV values 1 to n, no phase codes.
+GridRows counting(int n) {
+    GridRows rows;
+    for (int i = 1; i <= n; ++i) {
+        rows.emplace_back(std::to_string(i), "");
+    }
+    return rows;
+}
 
 GridRows f1() {
     GridRows rows;
@@ -279,21 +302,160 @@ TEST_F(FigureWindow, AClickOutsideEveryGapWritesNothingButRedraws) {
     EXPECT_EQ(figure->series().n, 12);
 }
 
+// Each command that writes cells leaves the Figure showing the new data, so a click splits that
+// data and not the 30 points shown before.
+TEST_F(FigureWindow, ACommandThatWritesCellsRedrawsSoTheNextClickSplitsTheNewData) {
+    datafile::CellTexts nineCells;
+    for (int r = 1; r <= 9; ++r) {
+        nineCells[2 * (r - 1)] = std::to_string(10 * r);
+    }
+    QFile zvr(tempPath("nine.zvr"));
+    ASSERT_TRUE(zvr.open(QIODevice::WriteOnly));
+    zvr.write(QByteArray::fromStdString(datafile::encode(nineCells).bytes));
+    zvr.close();
+    QFile txt(tempPath("nine.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("5\r\n3\r\n8\r\n1\r\n9\r\n2\r\n7\r\n4\r\n6\r\n");
+    txt.close();
+    const QString nineLines = "5\n3\n8\n1\n9\n2\n7\n4\n6\n";
+
+    const auto openFile = [this](const char* name) {
+        return [this, name] { seams::script().fileNames.push_back(tempPath(name)); };
+    };
+    const auto paste = [nineLines] {
+        QGuiApplication::clipboard()->setText(nineLines);
+        seams::script().alertAnswers.push_back(seams::AlertAnswer::Action);
+    };
+    const auto confirmOnRow = [this](int row) {
+        return [this, row] {
+            window->ListBox1->selectRow(row);
+            seams::script().alertAnswers.push_back(seams::AlertAnswer::Action);
+        };
+    };
+    const auto confirm = [] { seams::script().alertAnswers.push_back(seams::AlertAnswer::Action); };
+    struct Case {
+        const char* item;
+        std::function<void()> prepare;
+        Module1::Integer n;        // the series after the command
+        bool keepsSaved;           // opening leaves the unsaved flag as it was
+        Module1::Integer divider;  // where a click at x 300 of 400 then splits (0: no gap)
+    };
+    // Nine points: a step of 40, so x 300 is in gap 7; 29 points: a step of 13.3, gap 22.
+    const Case cases[] = {
+        {"OpenZVRADataFile", openFile("nine.zvr"), 9, true, 7},
+        {"OpenTabDelimText", openFile("nine.txt"), 9, true, 7},
+        {"EditPasteData", paste, 9, false, 7},
+        {"EditPasteDVData", paste, 9, false, 7},
+        {"DataDeleteRow", confirmOnRow(4), 29, false, 22},
+        {"DataClearRow", confirmOnRow(30), 29, false, 22},
+        {"DataClearColumn", confirm, 0, false, 0},
+        {"DataClearAllData", confirm, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dataGrid().open();
+        figure->divider = 0;
+        window->ListBox1->clearSelection();
+        enter(counting(30));
+        ASSERT_EQ(figure->series().n, 30);
+        c.prepare();
+        Module1::datasaved = true;
+        const QImage before = figure->p.copy();
+        App::instance()->menuItemChosen(c.item);
+        EXPECT_EQ(figure->series().n, c.n);
+        EXPECT_EQ(Module1::n, c.n);
+        EXPECT_NE(figure->p, before);
+        EXPECT_EQ(Module1::datasaved, c.keepsSaved);
+
+        click(300);
+        EXPECT_EQ(figure->divider, c.divider);
+        expectSplit(c.divider, c.divider == 0 ? 0 : c.n);
+    }
+}
+
+TEST_F(FigureWindow, StartingWithAFileShowsItsData) {
+    QFile file(tempPath("start.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n4\r\n3\r\n5\r\n9\r\n8\r\n10\r\n12\r\n11\r\n");
+    file.close();
+    // As the program does when given a file: start-up, then the document.
+    App::instance()->Event_OpenDocument(tempPath("start.txt"));
+    EXPECT_EQ(figure->series().n, 9);
+    EXPECT_TRUE(Module1::datasaved);
+    EXPECT_EQ(pixel(0, 100), qRgb(0, 0, 0));  // drawn: the frame is there
+    // The first point, 2 with M = 7.111111 and S = 3.689324, at z = -1.385379: its circle's
+    // centre at (84, 396.36).
+    EXPECT_EQ(pixel(84, 396), qRgb(0, 0, 0));
+
+    // The first click splits at once.
+    click(300);
+    EXPECT_EQ(figure->divider, 7);
+    expectSplit(7, 9);
+}
+
+TEST_F(FigureWindow, AClickWhoseCommitChangesTheSeriesOnlyRedraws) {
+    enter(f1());
+    GridView* grid = window->ListBox1;
+    const auto typeInto = [grid](int row, int column, const char* text) {
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
+    };
+    typeInto(10, GridModel::dvColumn, "20");
+    ASSERT_EQ(figure->series().n, 9);  // still the picture of nine points
+    Module1::datasaved = true;
+    click(300);
+    EXPECT_EQ(dataGrid().cell(10, GridModel::dvColumn), "20");
+    EXPECT_EQ(figure->series().n, 10);
+    EXPECT_EQ(figure->divider, 0);
+    expectSplit(0, 0);
+    EXPECT_FALSE(Module1::datasaved);  // the typing, not the click
+
+    // Ten points: a step of 36.4, so x 300 is in gap 8.
+    click(300);
+    EXPECT_EQ(figure->divider, 8);
+    expectSplit(8, 10);
+
+    // A committed phase code leaves the points as they are: the click splits at once.
+    typeInto(3, GridModel::phaseColumn, "5");
+    click(100);
+    EXPECT_EQ(figure->divider, 2);
+    expectSplit(2, 10);
+}
+
 TEST_F(FigureWindow, SaveWritesTheWholePictureInTheFormatOfItsExtension) {
     enter(twoPhases);
     figure->resize(200, 300);
     const QImage picture = figure->p.convertToFormat(QImage::Format_RGB32);
-    for (const char* name : {"figure.png", "figure.bmp", "plain"}) {
-        seams::script().fileNames.push_back(tempPath(name));
+    // A name without extension takes the picked filter's.
+    struct Case {
+        const char* name;
+        const char* filter;  // "": the first, PNG
+        const char* saved;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"figure.png", "", "figure.png", "png"},
+        {"figure.bmp", "", "figure.bmp", "bmp"},
+        {"plain", "", "plain.png", "png"},
+        {"plainbmp", "BMP (*.bmp)", "plainbmp.bmp", "bmp"},
+        {"plainjpeg", "JPEG (*.jpg *.jpeg)", "plainjpeg.jpg", "jpeg"},
+        {"figure.jpeg", "PNG (*.png)", "figure.jpeg", "jpeg"},
+    };
+    for (const Case& c : cases) {
+        seams::script().fileNames.push_back(tempPath(c.name));
+        seams::script().saveFilters.push_back(c.filter);
         figure->PushButton3->click();
+        EXPECT_EQ(QImageReader(tempPath(c.saved)).format(), c.format) << c.name;
+        const QImage saved(tempPath(c.saved));
+        if (QByteArray(c.format) == "jpeg") {
+            EXPECT_EQ(saved.size(), QSize(800, 600)) << c.name;
+        } else {
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture) << c.name;
+        }
     }
-    for (const char* name : {"figure.png", "figure.bmp", "plain.png"}) {
-        const QImage saved(tempPath(name));
-        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture) << name;
-    }
-    seams::script().fileNames.push_back(tempPath("figure.jpg"));
-    figure->PushButton3->click();
-    EXPECT_EQ(QImage(tempPath("figure.jpg")).size(), QSize(800, 600));
     EXPECT_TRUE(seams::script().alertsShown.isEmpty());
 
     // Cancelled: nothing written.
@@ -331,7 +493,10 @@ TEST_F(FigureWindow, CopyPutsTheWholePictureOnTheClipboard) {
 }
 
 TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
-    const QSize screen = figure->screen()->availableGeometry().size();
+    const QRect area = figure->screen()->availableGeometry();
+    // The largest size is the one whose frame fills the screen's available area.
+    const QSize largest = figure->maximumSize();
+    EXPECT_EQ(largest + (figure->frameGeometry().size() - figure->size()), area.size());
     struct Case {
         const char* width;
         const char* height;
@@ -341,10 +506,12 @@ TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
         {"500", "200", {500, 380}},
         {"abc", "", {64, 180}},
         {"300.9", "-0.5", {300, 179}},
-        {"99999", "99999", screen},
-        {"1e30", "-1e30", {screen.width(), 64}},
+        {"99999", "99999", largest},
+        {"1e30", "-1e30", {largest.width(), 64}},
     };
     for (const Case& c : cases) {
+        // From near the screen's bottom right corner, where growing pushes the frame off it.
+        figure->move(area.right() - 150, area.bottom() - 150);
         figure->EditField1->setText(c.width);
         figure->EditField2->setText(c.height);
         figure->PushButton6->click();
@@ -352,6 +519,39 @@ TEST_F(FigureWindow, ResizeSetsTheWindowFromTheFieldsWithinItsLimits) {
         EXPECT_EQ(figure->size(), c.size) << c.width << " " << c.height;
         EXPECT_EQ(figure->EditField1->text(), QString::number(c.size.width()));
         EXPECT_EQ(figure->EditField2->text(), QString::number(c.size.height() - 180));
+        EXPECT_TRUE(area.contains(figure->frameGeometry())) << c.width << " " << c.height;
+    }
+    // Stretched by other means than Resize, it stays within the screen's size too.
+    figure->resize(32000, 32000);
+    EXPECT_EQ(figure->size(), largest);
+}
+
+TEST_F(FigureWindow, StartsBesideTheDataWindowWhereTheScreenHasRoom) {
+    const QRect area = figure->screen()->availableGeometry();
+    const int width = figure->frameGeometry().width();
+    // A Data Window too wide for the Figure to fit on either side of it in the middle.
+    const int dataWidth = 300;
+    ASSERT_LT(area.width(), dataWidth + 2 * width);
+    ASSERT_GE(area.width(), dataWidth + width);
+    const int top = area.top() + 10;
+    struct Case {
+        const char* where;
+        QRect data;
+        int figureLeft;
+    };
+    const Case cases[] = {
+        {"left edge: on its right", {area.left(), top, dataWidth, 400}, area.left() + dataWidth},
+        {"right edge: on its left",
+         {area.right() + 1 - dataWidth, top, dataWidth, 400},
+         area.right() + 1 - dataWidth - width},
+        {"middle: on the roomier side, within the screen",
+         {area.left() + (area.width() - dataWidth) / 2 - 1, top, dataWidth, 400},
+         area.right() + 1 - width},
+    };
+    for (const Case& c : cases) {
+        figure->placeBeside(c.data);
+        EXPECT_EQ(figure->frameGeometry().topLeft(), QPoint(c.figureLeft, top)) << c.where;
+        EXPECT_TRUE(area.contains(figure->frameGeometry())) << c.where;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +14,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include "shell/seams.h"
 
 namespace {
 
@@ -68,6 +74,56 @@ TEST(FileChooser, ListsProcAndCompletesANameTypedThere) {
     QTest::keyClicks(name, "/proc/km");
     QCoreApplication::processEvents();
     EXPECT_EQ(name->text(), "/proc/km");
+}
+
+// A name typed without an extension gets the extension of the filter the user picked: the caller's
+// for the first filter, the picked one's own for any other.
+TEST(FileChooser, SaveAddsThePickedFiltersExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString filter = "PNG (*.png);;BMP (*.bmp);;JPEG (*.jpg *.jpeg)";
+    struct Case {
+        QString picked;
+        int position;  // in the chooser's list of filters; none picked when `picked` is ""
+        QString expected;
+    };
+    const Case cases[] = {{"", 0, "plain.png"},
+                          {"BMP (*.bmp)", 1, "plain.bmp"},
+                          {"JPEG (*.jpg *.jpeg)", 2, "plain.jpg"},
+                          {"PNG (*.png)", 0, "plain.png"}};
+    for (const Case& c : cases) {
+        // The user steps through the list of filters with the arrow keys, then types a name.
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->setDirectory(dir.path());
+            auto* filters = chooser->findChild<QComboBox*>("fileTypeCombo");
+            if (!c.picked.isEmpty()) {
+                // To the last filter and back, so that picking the first again is seen too.
+                for (int i = 0; i < 2; ++i) {
+                    QTest::keyClick(filters, Qt::Key_Down);
+                }
+                for (int i = filters->currentIndex(); i > c.position; --i) {
+                    QTest::keyClick(filters, Qt::Key_Up);
+                }
+            }
+            chooser->findChild<QLineEdit*>("fileNameEdit")->setText("plain");
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        EXPECT_EQ(seams::saveFileName(nullptr, filter, "Figure.png", "png").toStdString(),
+                  QDir(dir.path()).filePath(c.expected).toStdString())
+            << c.picked.toStdString();
+    }
+
+    // The scripted chooser answers the same way.
+    seams::resetScript();
+    seams::script().active = true;
+    for (const Case& c : cases) {
+        seams::script().fileNames.push_back("plain");
+        seams::script().saveFilters.push_back(c.picked);
+        EXPECT_EQ(seams::saveFileName(nullptr, filter, "Figure.png", "png"), c.expected);
+    }
+    seams::resetScript();
 }
 
 }  // namespace
