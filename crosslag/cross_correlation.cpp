@@ -34,6 +34,7 @@ void pearsonLags(statistics::Values x, statistics::Values y, Integer lags, LagWo
     const statistics::Centred cx = statistics::centre(x, work.deviationsX);
     const statistics::Centred cy = statistics::centre(y, work.deviationsY);
     const bool spread = cx.spread && cy.spread;
+    // Both are in units of their own powers of two; the quotient below does not depend on them.
     const double reciprocal = 1.0 / static_cast<double>(length);
     const double spreads = std::sqrt(reciprocal * cx.squares) * std::sqrt(reciprocal * cy.squares);
     for (Integer lag = -lags; lag <= lags; ++lag) {
@@ -49,7 +50,7 @@ void pearsonLags(statistics::Values x, statistics::Values y, Integer lags, LagWo
         }
         const double cov = products * reciprocal;
         if (!covariance.empty()) {
-            covariance[j] = cov;
+            covariance[j] = std::ldexp(cov, cx.exponent + cy.exponent);
         }
         r[j] = spread && overlap.count > 0 ? cov / spreads : notANumber;
     }
