@@ -76,8 +76,8 @@ struct alignas(cacheLine) OwnLines {
 class BlockWork {
   public:
     virtual ~BlockWork() = default;
-    // Makes room for the tallies of `slots` blocks in flight and of `workers` threads.
-    virtual void prepare(std::size_t slots, std::size_t workers) = 0;
+    // Makes room for the tallies of `blocks` blocks in flight and of `workers` threads.
+    virtual void prepare(std::size_t blocks, std::size_t workers) = 0;
     // Runs replicates first..last on the thread of `worker`, into that worker's tally started
     // afresh, and when they all ran, stores the tally in `slot`.
     virtual bool run(std::size_t worker, std::size_t slot, Count first, Count last,
@@ -95,8 +95,8 @@ class KernelWork final : public BlockWork {
     KernelWork(Tally& tally, const Kernel& kernel)
         : tally_(tally), empty_(tally), kernel_(kernel) {}
 
-    void prepare(std::size_t slots, std::size_t workers) override {
-        slots_.assign(slots, empty_);
+    void prepare(std::size_t blocks, std::size_t workers) override {
+        slots_.assign(blocks, empty_);
         workers_ = std::vector<OwnLines<std::optional<Tally>>>(workers);
     }
 
