@@ -146,7 +146,7 @@ class WorkerPool {
         : schedule_(schedule),
           states_(states),
           work_(work),
-          slots_(2 * static_cast<std::size_t>(threads)),
+          slots_(blocksInFlight(threads)),
           finished_(slots_, false),
           counts_(static_cast<std::size_t>(threads)) {
         work_.prepare(slots_, counts_.size());

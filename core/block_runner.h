@@ -86,6 +86,12 @@ class BlockWork {
     virtual void merge(std::size_t slot) = 0;
 };
 
+// The blocks a run over `threads` worker threads holds at most, from the next to merge on: enough
+// that a block slower than the others keeps none of them waiting.
+inline constexpr std::size_t blocksInFlight(int threads) {
+    return 2 * static_cast<std::size_t>(threads);
+}
+
 // Runs first..last (more than one block) in blocks, over as many threads as threadCount() allows.
 bool runSplit(Count first, Count last, BlockWork& work, RunProgress& progress);
 
