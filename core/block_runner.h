@@ -86,8 +86,8 @@ class BlockWork {
     virtual void merge(std::size_t slot) = 0;
 };
 
-// The blocks a run over `threads` worker threads holds at most, from the next to merge on: enough
-// that a block slower than the others keeps none of them waiting.
+// The blocks a run over `threads` worker threads holds at most, counted from the next to merge:
+// it bounds the finished tallies that wait for a slower block's.
 inline constexpr std::size_t blocksInFlight(int threads) {
     return 2 * static_cast<std::size_t>(threads);
 }
