@@ -20,9 +20,11 @@ inline std::vector<double> benchBlock() {
     return block;
 }
 
-// The block as the data grid's dependent variable, one phase, for analyses that load the grid.
+// The block as the data grid's dependent variable, one phase, for analyses that load the grid;
+// every other cell empty.
 inline void gridFromBenchBlock() {
     const std::vector<double> block = benchBlock();
+    dataGrid().open();
     for (int r = 1; r <= benchBlockSize; ++r) {
         dataGrid().setCell(r, GridModel::dvColumn, str(block[static_cast<std::size_t>(r - 1)]));
     }

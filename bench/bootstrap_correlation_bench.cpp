@@ -13,9 +13,9 @@
 
 #include "bootstrap/bootstrap_correlation.h"
 #include "bootstrap/bootstrap_correlation_runs.h"
-#include "core/grid_model.h"
 #include "core/module1.h"
 #include "core/random.h"
+#include "correlation_pairs.h"
 #include "prog_overhead.h"
 #include "rate_reporter.h"
 #include "shell/stats.h"
@@ -29,23 +29,8 @@ constexpr Integer kPairs = 199;
 constexpr Integer kBlock = 10000;
 constexpr Integer kRunIterations = 100000;
 
-// 199 pairs in the grid, loaded: Var1 whole numbers 0 to 49, so with ties, as a rating is.
-void setUpPairs() {
-    seedRandom(199);
-    dataGrid().open();
-    for (int r = 1; r <= kPairs; ++r) {
-        const Integer var1 = resampleIndex(50) - 1;
-        const double var2 = static_cast<double>(var1) + 40 * uniformRandom();
-        dataGrid().setCell(r, GridModel::dvColumn, std::to_string(var1));
-        dataGrid().setCell(r, GridModel::phaseColumn, std::to_string(var2));
-    }
-    Module1::loadvectors();
-    Module1::cps = "\r\n";
-    Module1::outputsaved = true;
-}
-
 void BM_Floor(benchmark::State& state) {
-    setUpPairs();
+    setUpPairs(kPairs);
     std::array<double, kPairs> resample;
     for (auto _ : state) {
         for (Integer j = 0; j < kBlock; ++j) {
@@ -60,7 +45,7 @@ void BM_Floor(benchmark::State& state) {
 }
 
 void resampleRate(benchmark::State& state, CorrelationKind kind) {
-    setUpPairs();
+    setUpPairs(kPairs);
     const bootstrap::CorrelationResampler resampler(kind, Module1::values(Module1::v1, kPairs),
                                                     Module1::values(Module1::v2, kPairs));
     NoProgress quiet;
@@ -88,7 +73,7 @@ BENCHMARK(BM_Spearman)->Unit(benchmark::kMillisecond);
 // 100,000 Pearson resamples through prog, the Control-key poll and the report's append, against
 // the engine alone with its report text; a median of paired ratios.
 void BM_ProgOverhead(benchmark::State& state) {
-    setUpPairs();
+    setUpPairs(kPairs);
     const auto engine = [] {
         Module1::loadvectors();
         NoProgress quiet;

@@ -1,7 +1,8 @@
 // The descriptives analysis: 100,000 bootstrap means of 199 values against the generator alone
 // (the same uniforms in the same loop, without the sum), the sort of 100,000 means against plain
-// std::sort, and the whole analysis (two phases) through the progress window against the engine
-// alone. Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+// std::sort and against selecting the four intervals' positions, and the whole analysis (two
+// phases) through the progress window against the engine alone. Runs on the platform
+// QT_QPA_PLATFORM names (offscreen when unset).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,6 +101,22 @@ void BM_PlainSort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainSort)->Unit(benchmark::kMillisecond);
+
+// What the analysis does instead of the sort: the means at the positions of all four intervals.
+void BM_SelectIntervalPositions(benchmark::State& state) {
+    const std::vector<double> means = unsortedMeans();
+    bootstrap::DescriptivesOptions options;
+    options.intervals = {true, true, true, true};
+    std::vector<double> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = means;
+        state.ResumeTiming();
+        bootstrap::detail::selectIntervalPositions(options, work);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SelectIntervalPositions)->Unit(benchmark::kMillisecond);
 
 // 199 values in two phases, the dialog's defaults with R = 100,000.
 bootstrap::DescriptivesOptions setUpRun() {

@@ -1,7 +1,9 @@
 // Monte Carlo runs on all of the machine's threads against one thread, engine only, real time:
 // the Pearson test at 1,000,000 series of N = 20 and N = 200, the Spearman test and the
-// bootstrapped autocorrelation at the sizes of their own benchmarks, and the floor with all
-// threads: every thread drawing the series' 2N deviates alone, through the same block runner.
+// bootstrapped autocorrelation at the sizes of their own benchmarks, the bootstrapped Pearson r
+// and Spearman rho at 10,000,000 resamples of 20 pairs, the descriptives at R = 100,000 of 199
+// values, and the floor with all threads: every thread drawing the series' 2N deviates alone,
+// through the same block runner.
 // After the table it prints the parallel Pearson rate as a share of that floor, each case's
 // speed-up over one thread, the thread count, the CPU and the machine's load before and after.
 
@@ -14,14 +16,18 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_model.h"
 #include "bootstrap/autocorrelation.h"
+#include "bootstrap/bootstrap_correlation.h"
+#include "bootstrap/descriptives.h"
 #include "bootstrap_block.h"
 #include "core/block_runner.h"
 #include "core/module1.h"
 #include "core/run_progress.h"
+#include "correlation_pairs.h"
 #include "rate_reporter.h"
 #include "simulation/simulated_series.h"
 #include "simulation/simulation_tests.h"
@@ -35,6 +41,10 @@ constexpr Integer pearsonSeries = 1'000'000;
 // Far above blockrun::oneBlockLimit, so these runs split as the Pearson runs do.
 constexpr Integer spearmanSeries = 100'000;
 constexpr Integer autocorrelationResamples = 100'000;
+// Short series: a resample costs well under a microsecond, so the split's own costs show.
+constexpr Integer correlationPairs = 20;
+constexpr Integer correlationResamples = 10'000'000;
+constexpr Integer descriptivesResamples = 100'000;
 
 const int allThreads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 
@@ -106,6 +116,34 @@ void autocorrelationCase(benchmark::State& state, Integer lags, int threads) {
     state.SetItemsProcessed(resamples);
 }
 
+void correlationCase(benchmark::State& state, bootstrap::CorrelationKind kind, int threads) {
+    useThreads(threads);
+    setUpPairs(correlationPairs);
+    NoProgress progress;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            bootstrap::runBootstrapCorrelation(kind, correlationResamples, progress).tally.count);
+    }
+    state.SetItemsProcessed(state.iterations() * correlationResamples);
+}
+
+// The whole analysis of the one block of 199 values (the default 95% interval): resampling,
+// reading the interval bounds, the report. Items are bootstrap means.
+void descriptivesCase(benchmark::State& state, int threads) {
+    useThreads(threads);
+    Module1::reset();
+    gridFromBenchBlock();
+    Module1::loadinfo();
+    Module1::loadphases();
+    bootstrap::DescriptivesOptions options;
+    options.resamples = descriptivesResamples;
+    NoProgress progress;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bootstrap::runDescriptives(options, progress).report.data());
+    }
+    state.SetItemsProcessed(state.iterations() * descriptivesResamples);
+}
+
 // A case that runs with all threads and with one, and the speed-up between them.
 struct PairedCase {
     std::string name;
@@ -136,6 +174,17 @@ std::vector<PairedCase> pairedCases() {
                              autocorrelationCase(state, lags, threads);
                          }});
     }
+    for (const auto& [name, kind] :
+         {std::pair{"PearsonBootstrap", bootstrap::CorrelationKind::Pearson},
+          {"SpearmanBootstrap", bootstrap::CorrelationKind::Spearman}}) {
+        cases.push_back({std::string(name) + "/pairs:" + std::to_string(correlationPairs),
+                         [kind](benchmark::State& state, int threads) {
+                             correlationCase(state, kind, threads);
+                         }});
+    }
+    cases.push_back(
+        {"Descriptives/R:" + std::to_string(descriptivesResamples),
+         [](benchmark::State& state, int threads) { descriptivesCase(state, threads); }});
     return cases;
 }
 
@@ -216,7 +265,7 @@ int main(int argc, char** argv) {
         const double all = rateOf(reporter, paired.name + "/threads:all");
         const double one = rateOf(reporter, paired.name + "/threads:1");
         if (all > 0 && one > 0) {
-            std::printf("  %-20s %5.2f\n", paired.name.c_str(), all / one);
+            std::printf("  %-28s %5.2f\n", paired.name.c_str(), all / one);
         }
     }
     std::printf("Threads (all): %d\n", allThreads);

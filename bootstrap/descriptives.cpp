@@ -20,6 +20,11 @@ double medianOfSorted(std::span<const double> sorted) {
     }
     return statistics::mean(sorted.subspan(n / 2 - 1, 2));
 }
+
+// Ascending with NaN last: NaN after every number and equivalent to NaN.
+bool lessNaNLast(double left, double right) {
+    return !std::isnan(left) && (std::isnan(right) || left < right);
+}
 }  // namespace
 
 BlockStatistics blockStatistics(std::span<const double> x) {
@@ -39,9 +44,7 @@ BlockStatistics blockStatistics(std::span<const double> x) {
 }
 
 void sortNaNLast(std::span<double> values) {
-    std::sort(values.begin(), values.end(), [](double left, double right) {
-        return !std::isnan(left) && (std::isnan(right) || left < right);
-    });
+    std::sort(values.begin(), values.end(), lessNaNLast);
 }
 
 Integer intervalPosition(Integer resamples, double share) {
@@ -104,6 +107,45 @@ std::span<const double> blockValues(Integer block) {
 std::string blockTitle(Integer block) {
     return block == 0 ? "ALL DATA"
                       : "PHASE: " + str(Module1::phase[static_cast<std::size_t>(block)]);
+}
+
+void selectIntervalPositions(const DescriptivesOptions& options, std::span<double> means) {
+    const auto resamples = static_cast<Integer>(means.size());
+    std::vector<std::size_t> wanted;  // 0-based
+    for (std::size_t level = 0; level < intervalLevels.size(); ++level) {
+        if (options.intervals[level]) {
+            for (const double share : {intervalLevels[level].low, intervalLevels[level].high}) {
+                if (const Integer position = intervalPosition(resamples, share); position > 0) {
+                    wanted.push_back(static_cast<std::size_t>(position - 1));
+                }
+            }
+        }
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // The lower positions from the middle outwards, then the upper ones likewise: each selection
+    // then searches only between the positions placed before it, so all of them together cost
+    // about two passes over the means instead of one per position.
+    const auto middle = std::partition_point(wanted.begin(), wanted.end(),
+                                             [&](std::size_t at) { return at < means.size() / 2; });
+    std::vector<std::size_t> order(std::make_reverse_iterator(middle), wanted.rend());
+    order.insert(order.end(), middle, wanted.end());
+    std::vector<std::size_t> placed;
+    for (const std::size_t at : order) {
+        std::size_t from = 0;
+        std::size_t to = means.size();
+        for (const std::size_t done : placed) {
+            if (done < at) {
+                from = std::max(from, done + 1);
+            } else {
+                to = std::min(to, done);
+            }
+        }
+        std::nth_element(means.begin() + static_cast<std::ptrdiff_t>(from),
+                         means.begin() + static_cast<std::ptrdiff_t>(at),
+                         means.begin() + static_cast<std::ptrdiff_t>(to), lessNaNLast);
+        placed.push_back(at);
+    }
 }
 
 std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& options,

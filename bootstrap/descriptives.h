@@ -121,7 +121,11 @@ namespace detail {
 Integer clampedResamples(Integer resamples);
 std::span<const double> blockValues(Integer block);
 std::string blockTitle(Integer block);
-// The shown intervals' bounds of R sorted means; NaN when there are none.
+// Orders R means only as far as the shown intervals read them: afterwards each of their
+// positions holds the mean that sortNaNLast would put there; the others are left partly ordered.
+void selectIntervalPositions(const DescriptivesOptions& options, std::span<double> means);
+// The shown intervals' bounds of R means, sorted or ordered by selectIntervalPositions; NaN when
+// there are none.
 std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& options,
                                                   std::span<const double> sortedMeans);
 // The values a block's means are drawn from: x in the unit statistics::unitOf gives it, into
@@ -136,8 +140,9 @@ void meansOutOfUnit(std::span<const double> x, statistics::Unit unit, std::span<
 // The whole analysis over the series store: blocks 0..numphases in turn. One counter runs across
 // the blocks: a block's R means are iterations counter + 1..counter + R, also for a block with no
 // values, which draws nothing. From a block's heading to its end the progress names "Sorting Data"
-// (each sort is followed by progress.check()), then "Running Bootstrapped Means" again. One vector
-// of R means serves every block. A block's means are one run of blockrun::runReplicates: a large
+// (the values' sort and the ordering of the means for the intervals are each followed by
+// progress.check()), then "Running Bootstrapped Means" again. One vector of R means serves every
+// block. A block's means are one run of blockrun::runReplicates: a large
 // R is split over the worker threads, and an injected source of uniforms draws them as one block.
 template <class Uniform = GlobalUniform>
 DescriptivesResult runDescriptives(const DescriptivesOptions& options, RunProgress& progress,
@@ -183,7 +188,7 @@ DescriptivesResult runDescriptives(const DescriptivesOptions& options, RunProgre
         }
         std::vector<std::array<double, 2>> bounds;
         if (options.means) {
-            sortNaNLast(means);
+            detail::selectIntervalPositions(options, means);
             if (!progress.check()) {
                 return {};
             }

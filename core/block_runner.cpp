@@ -9,7 +9,6 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -44,32 +43,54 @@ namespace detail {
 
 namespace {
 
-// Hands out the blocks' generators in block order: block k's is the run's starting state after k
-// jumps. When the run ends the process's generator takes the state after the last block handed
-// out: after a whole run, one jump past its last block's, as if the run had drawn from it (a
-// cancelled run leaves it wherever it stopped, as a plain loop would).
-class GeneratorSplitter {
-  public:
-    GeneratorSplitter() : next_(velmor_random::globalState) {}
-    ~GeneratorSplitter() { velmor_random::globalState = next_; }
-    GeneratorSplitter(const GeneratorSplitter&) = delete;
-    GeneratorSplitter& operator=(const GeneratorSplitter&) = delete;
+// The generator of a block: block k draws from the run's starting state after k jumps.
+struct BlockState {
+    Count block = 0;
+    velmor_random::State state{};
+};
 
-    velmor_random::State take() {
-        const velmor_random::State state = next_;
-        velmor_random::jump(next_);
-        return state;
+// The state of a later block, reached by jumping on from an earlier one's.
+BlockState jumpedTo(BlockState from, Count block) {
+    for (; from.block < block; ++from.block) {
+        velmor_random::jump(from.state);
+    }
+    return from;
+}
+
+// Keeps track of the blocks' generators for one run. It knows the state of the furthest block
+// found so far; whoever takes a block jumps on from there to the block's own state, so that the
+// jumps need no lock and, with blocks taken in order, each block costs about one. When the run
+// ends the process's generator takes the state of the first block not handed out: after a whole
+// run, one jump past its last block's, as if the run had drawn from it (a cancelled run leaves it
+// wherever it stopped, as a plain loop would). The pool calls take and found under its lock.
+class BlockStates {
+  public:
+    BlockStates() : known_{0, velmor_random::globalState} {}
+    ~BlockStates() { velmor_random::globalState = jumpedTo(known_, handedOut_).state; }
+    BlockStates(const BlockStates&) = delete;
+    BlockStates& operator=(const BlockStates&) = delete;
+
+    // Hands out the next block: where to jump on from to reach its state.
+    BlockState take(Count block) {
+        handedOut_ = block + 1;
+        return known_;
+    }
+
+    // A block's state, found by whoever took it.
+    void found(const BlockState& state) {
+        if (state.block > known_.block) {
+            known_ = state;
+        }
     }
 
   private:
-    velmor_random::State next_;
+    BlockState known_;
+    Count handedOut_ = 0;
 };
 
 // A worker's count of finished replicates, on a cache line of its own so that counting costs no
 // traffic between cores.
-struct alignas(64) WorkerCount {
-    std::atomic<Count> done{0};
-};
+using WorkerCount = OwnLines<std::atomic<Count>>;
 
 // What a worker's kernel sees as its progress: it counts and reads the stop flag, nothing else.
 class WorkerProgress final : public RunProgress {
@@ -77,7 +98,7 @@ class WorkerProgress final : public RunProgress {
     WorkerProgress(WorkerCount& count, const std::atomic<bool>& stop)
         : count_(count), stop_(stop) {}
     bool iteration(std::int64_t) override {
-        count_.done.store(++done_, std::memory_order_relaxed);
+        count_.value.store(++done_, std::memory_order_relaxed);
         return !stop_.load(std::memory_order_relaxed);
     }
 
@@ -99,12 +120,14 @@ class BlockSchedule {
     Count last_;
 };
 
-bool runOnCallingThread(const BlockSchedule& schedule, GeneratorSplitter& splitter, BlockWork& work,
+bool runOnCallingThread(const BlockSchedule& schedule, BlockStates& states, BlockWork& work,
                         RunProgress& progress) {
-    work.prepare(1);
+    work.prepare(1, 1);
     for (Count block = 0; block < schedule.blocks(); ++block) {
-        SplitUniform uniform(splitter.take());
-        if (!work.run(0, schedule.firstOf(block), schedule.lastOf(block), uniform, progress)) {
+        const BlockState state = jumpedTo(states.take(block), block);
+        states.found(state);
+        SplitUniform uniform(state.state);
+        if (!work.run(0, 0, schedule.firstOf(block), schedule.lastOf(block), uniform, progress)) {
             return false;
         }
         work.merge(0);
@@ -113,19 +136,20 @@ bool runOnCallingThread(const BlockSchedule& schedule, GeneratorSplitter& splitt
 }
 
 // The blocks over worker threads. Blocks are handed out in order; a finished block's tally waits
-// in its slot until every earlier block has merged. A worker takes no block more than `slots`
-// ahead of the next to merge, which bounds the tallies held.
+// in its slot until every earlier block has merged, and the worker that finishes the next block to
+// merge merges all that are ready. A worker takes no block more than `slots` ahead of the next to
+// merge, which bounds the tallies held; only a worker waiting for room is woken when blocks merge,
+// and the calling thread only when the last worker ends.
 class WorkerPool {
   public:
-    WorkerPool(const BlockSchedule& schedule, GeneratorSplitter& splitter, BlockWork& work,
-               int threads)
+    WorkerPool(const BlockSchedule& schedule, BlockStates& states, BlockWork& work, int threads)
         : schedule_(schedule),
-          splitter_(splitter),
+          states_(states),
           work_(work),
-          slots_(2 * static_cast<std::size_t>(threads)),
+          slots_(blocksInFlight(threads)),
           finished_(slots_, false),
           counts_(static_cast<std::size_t>(threads)) {
-        work_.prepare(slots_);
+        work_.prepare(slots_, counts_.size());
     }
 
     // Starts the workers; the number that started, which may be fewer when the system refuses a
@@ -157,8 +181,8 @@ class WorkerPool {
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
-                if (changed_.wait_for(lock, std::chrono::milliseconds(1),
-                                      [this] { return running_ == 0; })) {
+                if (ended_.wait_for(lock, std::chrono::milliseconds(1),
+                                    [this] { return running_ == 0; })) {
                     break;
                 }
             }
@@ -183,45 +207,53 @@ class WorkerPool {
     Count done() const {
         Count sum = 0;
         for (const WorkerCount& count : counts_) {
-            sum += count.done.load(std::memory_order_relaxed);
+            sum += count.value.load(std::memory_order_relaxed);
         }
         return sum;
     }
 
+    bool stopped() const { return stop_.value.load(std::memory_order_relaxed); }
+
     void stopAndJoin() {
-        stop_.store(true, std::memory_order_relaxed);
+        stop_.value.store(true, std::memory_order_relaxed);
         {
             // Under the lock, so that no worker checks the flag and then misses the wake-up.
             const std::lock_guard lock(mutex_);
         }
-        changed_.notify_all();
+        room_.notify_all();
         threads_.clear();
     }
 
     void work(std::size_t worker) {
-        WorkerProgress progress(counts_[worker], stop_);
+        WorkerProgress progress(counts_[worker], stop_.value);
         try {
             for (;;) {
                 Count block = 0;
-                std::optional<SplitUniform> uniform;
+                BlockState from;
                 {
                     std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [this] {
-                        return stop_.load(std::memory_order_relaxed) ||
-                               nextBlock_ >= schedule_.blocks() ||
+                    room_.wait(lock, [this] {
+                        return stopped() || nextBlock_ >= schedule_.blocks() ||
                                nextBlock_ < nextMerge_ + static_cast<Count>(slots_);
                     });
-                    if (stop_.load(std::memory_order_relaxed) || nextBlock_ >= schedule_.blocks()) {
+                    if (stopped() || nextBlock_ >= schedule_.blocks()) {
                         break;
                     }
                     block = nextBlock_++;
-                    uniform.emplace(splitter_.take());
+                    from = states_.take(block);
                 }
+                const BlockState state = jumpedTo(from, block);
+                {
+                    const std::lock_guard lock(mutex_);
+                    states_.found(state);
+                }
+                SplitUniform uniform(state.state);
                 const std::size_t slot = slotOf(block);
-                if (!work_.run(slot, schedule_.firstOf(block), schedule_.lastOf(block), *uniform,
-                               progress)) {
+                if (!work_.run(worker, slot, schedule_.firstOf(block), schedule_.lastOf(block),
+                               uniform, progress)) {
                     break;
                 }
+                bool merged = false;
                 {
                     const std::lock_guard lock(mutex_);
                     finished_[slot] = true;
@@ -229,39 +261,52 @@ class WorkerPool {
                         finished_[slotOf(nextMerge_)] = false;
                         work_.merge(slotOf(nextMerge_));
                         ++nextMerge_;
+                        merged = true;
                     }
                 }
-                changed_.notify_all();
+                if (merged) {
+                    room_.notify_all();
+                }
             }
         } catch (...) {
-            const std::lock_guard lock(mutex_);
-            if (!failure_) {
-                failure_ = std::current_exception();
+            {
+                const std::lock_guard lock(mutex_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+                stop_.value.store(true, std::memory_order_relaxed);
             }
-            stop_.store(true, std::memory_order_relaxed);
+            room_.notify_all();
         }
+        bool last = false;
         {
             const std::lock_guard lock(mutex_);
-            --running_;
+            last = --running_ == 0;
         }
-        changed_.notify_all();
+        if (last) {
+            ended_.notify_one();
+        }
     }
 
     std::size_t slotOf(Count block) const { return static_cast<std::size_t>(block) % slots_; }
 
     const BlockSchedule& schedule_;
-    GeneratorSplitter& splitter_;
+    BlockStates& states_;
     BlockWork& work_;
     const std::size_t slots_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Workers waiting for room wait on room_, the calling thread on ended_.
+    std::condition_variable room_;
+    std::condition_variable ended_;
     Count nextBlock_ = 0;
     Count nextMerge_ = 0;
     std::vector<bool> finished_;
     int running_ = 0;
     std::exception_ptr failure_;
-    std::atomic<bool> stop_{false};
+    // Read after every replicate: away from the data the lock guards, which changes with every
+    // block.
+    OwnLines<std::atomic<bool>> stop_;
     std::vector<WorkerCount> counts_;
     // Last, so that the threads end before anything they use goes.
     std::vector<std::jthread> threads_;
@@ -271,15 +316,15 @@ class WorkerPool {
 
 bool runSplit(Count first, Count last, BlockWork& work, RunProgress& progress) {
     const BlockSchedule schedule(first, last);
-    GeneratorSplitter splitter;
+    BlockStates states;
     const auto threads = static_cast<int>(std::min<Count>(threadCount(), schedule.blocks()));
     if (threads > 1) {
-        WorkerPool pool(schedule, splitter, work, threads);
+        WorkerPool pool(schedule, states, work, threads);
         if (pool.start() > 0) {
             return pool.watch(first, last, progress);
         }
     }
-    return runOnCallingThread(schedule, splitter, work, progress);
+    return runOnCallingThread(schedule, states, work, progress);
 }
 
 }  // namespace detail

@@ -8,6 +8,10 @@
 // number of threads or on timing. Each block runs the analysis's kernel into a tally of its own;
 // the tallies merge into the run's in block order.
 //
+// A worker counts into a tally of its own, apart from the other workers' in memory, and copies it
+// into the block's slot once the block is done, so that counting never writes where another core
+// writes.
+//
 // Smaller runs, and runs with a source of uniforms of their own (tests, exact enumerations), are
 // one block on the calling thread, drawing as the loop always has.
 //
@@ -25,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -57,18 +62,35 @@ int runningWorkers();
 
 namespace detail {
 
+// The size of a cache line: data written by different threads is kept at least this far apart,
+// so that one core's writes do not take the line from under another.
+inline constexpr std::size_t cacheLine = 64;
+
+// A value on cache lines of its own.
+template <class T>
+struct alignas(cacheLine) OwnLines {
+    T value{};
+};
+
 // What the scheduling asks of one run, whatever its kernel and tally.
 class BlockWork {
   public:
     virtual ~BlockWork() = default;
-    // Makes room for the tallies of `count` blocks in flight.
-    virtual void prepare(std::size_t count) = 0;
-    // Runs replicates first..last into the tally in `slot`, started afresh.
-    virtual bool run(std::size_t slot, Count first, Count last, SplitUniform& uniform,
-                     RunProgress& progress) = 0;
+    // Makes room for the tallies of `blocks` blocks in flight and of `workers` threads.
+    virtual void prepare(std::size_t blocks, std::size_t workers) = 0;
+    // Runs replicates first..last on the thread of `worker`, into that worker's tally started
+    // afresh, and when they all ran, stores the tally in `slot`.
+    virtual bool run(std::size_t worker, std::size_t slot, Count first, Count last,
+                     SplitUniform& uniform, RunProgress& progress) = 0;
     // Merges the tally in `slot` into the run's; called in block order.
     virtual void merge(std::size_t slot) = 0;
 };
+
+// The blocks a run over `threads` worker threads holds at most, counted from the next to merge:
+// it bounds the finished tallies that wait for a slower block's.
+inline constexpr std::size_t blocksInFlight(int threads) {
+    return 2 * static_cast<std::size_t>(threads);
+}
 
 // Runs first..last (more than one block) in blocks, over as many threads as threadCount() allows.
 bool runSplit(Count first, Count last, BlockWork& work, RunProgress& progress);
@@ -79,13 +101,26 @@ class KernelWork final : public BlockWork {
     KernelWork(Tally& tally, const Kernel& kernel)
         : tally_(tally), empty_(tally), kernel_(kernel) {}
 
-    void prepare(std::size_t count) override { slots_.assign(count, empty_); }
+    void prepare(std::size_t blocks, std::size_t workers) override {
+        slots_.assign(blocks, empty_);
+        workers_ = std::vector<OwnLines<std::optional<Tally>>>(workers);
+    }
 
-    bool run(std::size_t slot, Count first, Count last, SplitUniform& uniform,
+    bool run(std::size_t worker, std::size_t slot, Count first, Count last, SplitUniform& uniform,
              RunProgress& progress) override {
-        Tally& tally = slots_[slot];
-        tally = empty_;
-        return kernel_(first, last, uniform, tally, progress);
+        std::optional<Tally>& tally = workers_[worker].value;
+        // Made on the worker's own thread, so that what the tally allocates comes from that
+        // thread's memory too, not from beside another worker's.
+        if (tally) {
+            *tally = empty_;
+        } else {
+            tally.emplace(empty_);
+        }
+        if (!kernel_(first, last, uniform, *tally, progress)) {
+            return false;
+        }
+        slots_[slot] = *tally;
+        return true;
     }
 
     void merge(std::size_t slot) override { tally_.merge(slots_[slot]); }
@@ -95,6 +130,7 @@ class KernelWork final : public BlockWork {
     const Tally empty_;
     const Kernel& kernel_;
     std::vector<Tally> slots_;
+    std::vector<OwnLines<std::optional<Tally>>> workers_;
 };
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -181,6 +182,53 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionCase{100000,
                                  {{{5000, 95000}, {2500, 97500}, {1250, 98750}, {500, 99500}}}}),
     [](const auto& info) { return "R" + std::to_string(info.param.resamples); });
+
+// The intervals read only a few positions, which are selected instead of sorting all R means: every
+// shown bound is the one the full sort gives, with ties, NaN means (last, as the sort puts them,
+// bounds among them included) and positions that several levels share.
+TEST(IntervalSelection, ReadsWhatTheFullSortWouldAtEveryShownPosition) {
+    struct Case {
+        Integer resamples;
+        double nanShare;
+        std::array<bool, 4> intervals;
+    };
+    const Case cases[] = {
+        {0, 0, {true, true, true, true}},       {1, 0, {true, true, true, true}},
+        {2, 0.5, {true, true, true, true}},     {19, 0, {true, true, true, true}},
+        {80, 0.1, {true, true, true, true}},    {200, 0.02, {true, false, false, true}},
+        {1000, 0, {false, true, false, false}}, {1000, 0.3, {true, true, true, true}},
+        {5000, 0.97, {true, true, true, true}}, {5000, 1, {false, true, true, false}},
+        {100000, 0, {true, true, true, true}},  {100000, 0.01, {false, true, false, false}},
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    seedRandom(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R = " << c.resamples << ", NaN share " << c.nanShare);
+        std::vector<double> means(static_cast<std::size_t>(c.resamples));
+        for (double& mean : means) {
+            // Half of the numbers from a few values, so that many tie.
+            mean = uniformRandom() < c.nanShare ? notANumber
+                   : uniformRandom() < 0.5      ? static_cast<double>(resampleIndex(50)) / 4
+                                                : 12.5 * uniformRandom();
+        }
+        DescriptivesOptions options;
+        options.intervals = c.intervals;
+        std::vector<double> sorted = means;
+        bootstrap::sortNaNLast(sorted);
+        bootstrap::detail::selectIntervalPositions(options, means);
+        const auto expected = bootstrap::detail::intervalBounds(options, sorted);
+        const auto selected = bootstrap::detail::intervalBounds(options, means);
+        ASSERT_EQ(selected.size(), expected.size());
+        for (std::size_t level = 0; level < expected.size(); ++level) {
+            for (std::size_t side = 0; side < 2; ++side) {
+                EXPECT_PRED2(same, selected[level][side], expected[level][side]);
+            }
+        }
+        // Only reordered: the same means as before.
+        bootstrap::sortNaNLast(means);
+        EXPECT_TRUE(std::equal(means.begin(), means.end(), sorted.begin(), sorted.end(), same));
+    }
+}
 
 namespace {
 

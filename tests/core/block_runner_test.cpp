@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -239,6 +240,41 @@ TEST(BlockRunner, AFailureInABlockReachesTheCaller) {
         NoProgress progress;
         EXPECT_THROW(blockrun::runReplicates(1, 10 * blockrun::blockSize, tally, failing, progress),
                      std::runtime_error);
+        EXPECT_EQ(blockrun::runningWorkers(), 0);
+    }
+}
+
+TEST(BlockRunner, AFailureReachesTheCallerWhileTheOtherWorkersWaitForRoom) {
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const ScopedThreads scoped(threads);
+        // Block 0 fails only once the other workers have taken every block the run may hold, so
+        // that they wait for room its merge would have made.
+        const auto window = static_cast<Count>(blockrun::detail::blocksInFlight(threads));
+        std::atomic<Count> started{0};
+        const auto failing = [&](Count first, Count last, auto& uniform, blockrun::NoTally&,
+                                 RunProgress& progress) {
+            ++started;
+            if (first == 1) {
+                while (started.load() < window) {
+                    std::this_thread::yield();
+                }
+                throw std::runtime_error("block 0");
+            }
+            for (Count j = first; j <= last; ++j) {
+                uniform();
+                if (!progress.iteration(j)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        blockrun::NoTally tally;
+        NoProgress progress;
+        EXPECT_THROW(blockrun::runReplicates(1, (window + 5) * blockrun::blockSize, tally, failing,
+                                             progress),
+                     std::runtime_error);
+        EXPECT_EQ(started.load(), window);
         EXPECT_EQ(blockrun::runningWorkers(), 0);
     }
 }
