@@ -86,6 +86,8 @@ CorrelationDialog::CorrelationDialog(const CorrelationDialogDesign& design) : ki
     connect(PushButton1, &QPushButton::clicked, this, &CorrelationDialog::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &CorrelationDialog::PushButton2_Action);
 
+    // OK comes first in the focus order, but typed digits belong in the field.
+    EditField1->setFocus();
     centreOnMainScreen(this);
 }
 

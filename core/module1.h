@@ -80,8 +80,10 @@ extern Vec<double, vectorbound> vr2;
 extern Mat<double, 2, vectorbound> vrank;
 extern Vec<double, vectorbound> vvq;
 
-// The bootstrap stores (bounds 0..100000 and 0..205 by 0..100000) are large: they stay empty
-// until an analysis sizes them for its run.
+// The bootstrap stores (bounds 0..100000 and 0..205 by 0..100000) would take some 165 MB, and no
+// analysis needs them: both stay empty. The descriptives analysis sorts each block's values in a
+// local array of 199 and keeps its bootstrap means in one vector per run, sized by the run's number
+// of resamples and reused for every block.
 extern std::vector<double> a;
 extern std::vector<double> bb;
 

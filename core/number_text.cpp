@@ -141,12 +141,14 @@ bool wholeNumberIn(std::string_view text, double low, double high) {
            std::floor(reading.value) == reading.value;
 }
 
-std::int64_t toInteger(double value) {
+bool fitsInteger(double value) {
     constexpr double limit = 9223372036854775808.0;  // 2^63
-    if (!(value >= -limit && value < limit)) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(value);
+    return value >= -limit && value < limit;
+}
+
+std::int64_t toInteger(double value) {
+    return fitsInteger(value) ? static_cast<std::int64_t>(value)
+                              : std::numeric_limits<std::int64_t>::min();
 }
 
 std::string str(std::int64_t value) {

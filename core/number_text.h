@@ -33,6 +33,9 @@ bool readsBackAsShown(std::string_view text);
 // Whether the text reads back as shown as a whole number from low to high.
 bool wholeNumberIn(std::string_view text, double low, double high);
 
+// Whether the value lies within the 64-bit range, so that toInteger truncates it.
+bool fitsInteger(double value);
+
 // Double to Integer: truncates toward zero; NaN, infinities and values outside the 64-bit range
 // give the lowest Integer.
 std::int64_t toInteger(double value);

@@ -51,6 +51,9 @@ std::string optionTextsRefusal(const OptionTexts& texts) {
         // Truncated, as the run reads it; a negative number runs and reports the heading alone.
         {finite(texts.lags) && val(texts.lags) < static_cast<double>(maxLags + 1),
          "The Number of Lags must be a number below 150."},
+        // One below the 64-bit range would run as the lowest Integer, a K nobody typed.
+        {fitsInteger(val(texts.lags)),
+         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
         {finite(texts.alpha), "The Nominal Alpha must be a finite number."},
     };
     for (const auto& [fits, message] : checks) {

@@ -42,7 +42,7 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const {
     // Qt's own answer reads only a regular file; the rest (drives, folders, links) it names by
     // their kind.
     if (!info.isFile()) {
-        return QAbstractFileIconProvider::type(info);
+        return QFileIconProvider::type(info);
     }
     const QMimeType byName = typeByName(mimeTypes_, info);
     return byName.comment().isEmpty() ? byName.name() : byName.comment();

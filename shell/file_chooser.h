@@ -3,7 +3,7 @@
 // guesses them from the file's contents, and a read of a kernel file such as /proc/kmsg blocks for
 // good, freezing the program. These choosers type every file by its name alone.
 
-#include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 #include <QMimeDatabase>
 #include <QString>
 #include <memory>
@@ -11,11 +11,13 @@
 class QFileDialog;
 class QWidget;
 
-// Icons and type names from a file's name; it never opens a file.
-class NameOnlyIconProvider final : public QAbstractFileIconProvider {
+// Icons and type names from a file's name; it never opens a file. Its kinds' icons (folder, file,
+// computer, ...) come from the icon theme or else from the style, so there is always a picture:
+// without a theme, as on a bare X server, an empty icon made the chooser warn of null pixmaps.
+class NameOnlyIconProvider final : public QFileIconProvider {
   public:
     NameOnlyIconProvider();
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
 

@@ -9,6 +9,12 @@
 namespace filesave {
 
 std::optional<QString> saveWhole(const QString& path, const QByteArray& bytes) {
+    // The temporary file would take the place of a pipe or a device, so only a regular file (a link
+    // to one included) is replaced. A folder is left to QSaveFile, which refuses it by name.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        return QStringLiteral("not a regular file");
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();

@@ -377,6 +377,33 @@ TEST_F(DataCommands, SaveFailuresAreReportedAndLeaveTheDataUnsaved) {
     EXPECT_FALSE(Module1::datasaved);
 }
 
+// A save puts a new regular file in its target's place, which would do away with a pipe: both saves
+// refuse one, and it stays a pipe.
+TEST_F(DataCommands, SavesOverAPipeAreRefused) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.zvr")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    fillTenRows();
+    chooseFile("pipe.zvr");
+    datacommands::saveZVRADataFile();
+    chooseFile("pipe.txt");
+    datacommands::saveTabDelimText();
+    EXPECT_EQ(alerts(),
+              (QStringList{
+                  "The data could not be saved to " + path("pipe.zvr") + ": not a regular file.",
+                  "The data could not be saved to " + path("pipe.txt") + ": not a regular file."}));
+    EXPECT_EQ(buttons(), (QStringList{"OK", "OK"}));
+    EXPECT_FALSE(Module1::datasaved);
+    for (const char* name : {"pipe.zvr", "pipe.txt"}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path(name)).constData(), &status), 0) << name;
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << name;
+    }
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
+}
+
 TEST_F(DataCommands, ASaveOnAFullDiskKeepsTheOldFileAndLeavesTheDataUnsaved) {
     fillTenRows();
     const std::pair<QString, void (*)(QWidget*)> saves[] = {

@@ -175,6 +175,24 @@ TEST_P(CorrelationDialogs, TabVisitsOkCancelAndTheField) {
     EXPECT_EQ(visited, (QStringList{"PushButton2", "EditField1", "PushButton1"}));
 }
 
+// Digits typed as soon as the dialog opens replace the count shown, selected on opening.
+TEST_P(CorrelationDialogs, OpensWithTheFocusInTheField) {
+    const Twin& twin = GetParam();
+    QString focused;
+    QTimer::singleShot(0, [&] {
+        CorrelationDialog* dialog = twin.existing();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+        QTest::keyClicks(QApplication::focusWidget(), "250");
+        dialog->PushButton1->click();
+    });
+    twin.showModal();
+    EXPECT_EQ(focused, "EditField1");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front().iterations, 250);
+}
+
 TEST_P(CorrelationDialogs, TheFieldTakesDigitsAndTheEditingKeysOnly) {
     CorrelationDialog* dialog = GetParam().instance();
     dialog->show();

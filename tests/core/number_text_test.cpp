@@ -188,6 +188,12 @@ TEST_P(ToIntegerTable, TruncatesTowardZero) {
     EXPECT_EQ(toInteger(GetParam().value), GetParam().integer);
 }
 
+// The lowest Integer is a value of its own as well as the stand-in for what does not fit.
+TEST_P(ToIntegerTable, FitsWhatTruncates) {
+    const IntegerCase& c = GetParam();
+    EXPECT_EQ(fitsInteger(c.value), c.integer != lowestInteger || c.value == -0x1p63);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, ToIntegerTable,
     ::testing::Values(IntegerCase{"Positive", 2.9, 2}, IntegerCase{"Negative", -2.9, -2},
@@ -197,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   9223372036854774784},
                       IntegerCase{"TwoToThe63", 9223372036854775808.0, lowestInteger},
                       IntegerCase{"MinusTwoToThe63", -9223372036854775808.0, lowestInteger},
+                      IntegerCase{"BelowMinusTwoToThe63", -9223372036854777856.0, lowestInteger},
                       IntegerCase{"FarBelow", -1e300, lowestInteger},
                       IntegerCase{"FarAbove", 1e19, lowestInteger},
                       IntegerCase{"NaN", nan, lowestInteger},

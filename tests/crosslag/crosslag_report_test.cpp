@@ -256,6 +256,12 @@ TEST(OptionTexts, EachRefusalNamesItsField) {
         {11, "1000001", "The Number of Simulations must be a whole number from 0 to 1,000,000."},
         {12, "150", "The Number of Lags must be a number below 150."},
         {12, "1e300", "The Number of Lags must be a number below 150."},
+        {12, "1e30", "The Number of Lags must be a number below 150."},
+        {12, "NaN", "The Number of Lags must be a number below 150."},
+        // Beyond the 64-bit range K would read as the lowest Integer.
+        {12, "-1e30", "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
+        {12, "-9223372036854777856",
+         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
         {13, "NaN", "The Nominal Alpha must be a finite number."},
     };
     EXPECT_EQ(crosslag::optionTextsRefusal(valid), "");
@@ -268,8 +274,9 @@ TEST(OptionTexts, EachRefusalNamesItsField) {
         *fields[c.field] = c.text;
         EXPECT_EQ(crosslag::optionTextsRefusal(texts), c.message) << c.text;
     }
-    // Accepted at the edges: a negative or fractional K, K = 149, no simulations, N-Size 205.
-    for (const std::string lags : {"-3", "149.9", "2.7", ""}) {
+    // Accepted at the edges: a negative or fractional K, K = 149, the lowest Integer, no
+    // simulations, N-Size 205.
+    for (const std::string lags : {"-3", "-1", "149.9", "2.7", "", "-9223372036854775808"}) {
         crosslag::OptionTexts texts = valid;
         texts.lags = lags;
         EXPECT_EQ(crosslag::optionTextsRefusal(texts), "") << lags;

@@ -314,6 +314,8 @@ TEST_F(Crosswindow, RefusesWhatTheRunCannotTake) {
         {"EditField15", "2000000",
          "The Number of Simulations must be a whole number from 0 to 1,000,000."},
         {"EditField4", "150", "The Number of Lags must be a number below 150."},
+        {"EditField4", "-1e30",
+         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
         {"EditField3", "NaN", "The Nominal Alpha must be a finite number."},
     };
     fillPairs(8);

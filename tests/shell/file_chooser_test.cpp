@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <mutex>
+
 #include "shell/seams.h"
 
 namespace {
@@ -42,6 +44,74 @@ TEST(FileChooser, TypesAFileByItsNameAlone) {
     EXPECT_EQ(provider.type(QFileInfo(dir.filePath("picture.png"))), "PNG image");
     EXPECT_EQ(provider.type(QFileInfo(dir.path())),
               QFileIconProvider().type(QFileInfo(dir.path())));
+}
+
+// Qt's messages while alive, instead of printing them; the previous handler comes back afterwards.
+class CapturedMessages {
+  public:
+    CapturedMessages() { previous_ = qInstallMessageHandler(&CapturedMessages::capture); }
+    ~CapturedMessages() { qInstallMessageHandler(previous_); }
+    CapturedMessages(const CapturedMessages&) = delete;
+    CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+    static QStringList& messages() {
+        static QStringList shown;
+        return shown;
+    }
+
+  private:
+    // The chooser's file model lists folders on a thread of its own.
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& text) {
+        static std::mutex guard;
+        const std::lock_guard lock(guard);
+        messages() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Every icon a chooser shows is a picture: a missing one made Qt warn about a null pixmap.
+TEST(FileChooser, ShowsAnIconForEveryEntryAndWarnsOfNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"data.zvr", "data.txt", "no extension"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const NameOnlyIconProvider provider;
+    for (const auto type : {QAbstractFileIconProvider::Computer, QAbstractFileIconProvider::Desktop,
+                            QAbstractFileIconProvider::Trashcan, QAbstractFileIconProvider::Network,
+                            QAbstractFileIconProvider::Drive, QAbstractFileIconProvider::Folder,
+                            QAbstractFileIconProvider::File}) {
+        EXPECT_FALSE(provider.icon(type).isNull()) << type;
+    }
+    for (const QFileInfo& entry :
+         QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        EXPECT_FALSE(provider.icon(entry).isNull()) << entry.fileName().toStdString();
+    }
+
+    CapturedMessages captured;
+    CapturedMessages::messages().clear();
+    {
+        const std::unique_ptr<QFileDialog> chooser = makeFileChooser(nullptr, "All (*)");
+        auto* model = chooser->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QEventLoop listed;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &listed,
+                         [&listed, &dir](const QString& folder) {
+                             if (folder == dir.path()) {
+                                 listed.quit();
+                             }
+                         });
+        chooser->setDirectory(dir.path());
+        chooser->show();
+        listed.exec();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser.get()));
+        chooser->grab();
+    }
+    // The offscreen platform, unlike X11, cannot pass a window's size limits on, and says so.
+    CapturedMessages::messages().removeAll("This plugin does not support propagateSizeHints()");
+    EXPECT_EQ(CapturedMessages::messages().join("\n").toStdString(), "");
 }
 
 // Reading /proc/kmsg blocks until the kernel logs something; only root may open it. A chooser that

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -31,10 +33,11 @@ class FileSave : public ::testing::Test {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // Everything in the folder, temporary files included.
+    // Everything in the folder, temporary files, pipes and devices included.
     QStringList entries() const {
         return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -70,6 +73,51 @@ TEST_F(FileSave, AFileThatCannotBeCreatedGivesTheSystemsReason) {
         EXPECT_FALSE(reason->isEmpty());
     }
     EXPECT_EQ(entries(), QStringList{"folder.txt"});
+}
+
+// The kind of what is at a path, the path itself and not what a link names.
+mode_t kindAt(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Opening a pipe to write blocks until a reader comes, so a save that opened one would hang here.
+TEST_F(FileSave, RefusesATargetThatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe"), path("link to pipe")));
+    // The null device's numbers, on a node of this folder: the real /dev/null is never a target.
+    const bool device =
+        ::mknod(QFile::encodeName(path("device")).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const int deviceError = errno;
+    const std::pair<const char*, mode_t> targets[] = {
+        {"pipe", S_IFIFO}, {"link to pipe", S_IFLNK}, {"device", S_IFCHR}};
+    for (const auto& [name, kind] : targets) {
+        if (kind == S_IFCHR && !device) {
+            continue;
+        }
+        EXPECT_EQ(filesave::saveWhole(path(name), newBytes), "not a regular file") << name;
+        EXPECT_EQ(kindAt(path(name)), kind) << name;
+    }
+    EXPECT_EQ(kindAt(path("pipe")), S_IFIFO);
+    EXPECT_EQ(entries().size(), device ? 3 : 2) << "no temporary file left";
+    if (!device) {
+        GTEST_SKIP() << "a device node could not be made: " << std::strerror(deviceError);
+    }
+}
+
+// A link is followed, as a shell's redirection follows it: the file it names is replaced, or
+// created when there is none yet, and the link stays.
+TEST_F(FileSave, ALinkSavesIntoTheFileItNames) {
+    writeFile("target.txt", oldBytes);
+    ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
+    ASSERT_TRUE(QFile::link(path("later.txt"), path("dangling.txt")));
+    for (const char* link : {"link.txt", "dangling.txt"}) {
+        EXPECT_EQ(filesave::saveWhole(path(link), newBytes), std::nullopt) << link;
+        EXPECT_EQ(kindAt(path(link)), S_IFLNK) << link;
+    }
+    EXPECT_EQ(readFile("target.txt"), newBytes);
+    EXPECT_EQ(readFile("later.txt"), newBytes);
+    EXPECT_EQ(entries(), (QStringList{"dangling.txt", "later.txt", "link.txt", "target.txt"}));
 }
 
 TEST_F(FileSave, TheFailureMessageNamesTheWholePath) {
