@@ -19,6 +19,7 @@
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "gui_support.h"
+#include "shell/pixel_fonts.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
         switch (c.face) {
             case Face::System:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSizeF(), system.pointSizeF());
+                EXPECT_EQ(font.pixelSize(), systemFontPixels);
                 break;
             case Face::System11:
                 EXPECT_EQ(font.family(), system.family());

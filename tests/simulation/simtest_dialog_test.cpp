@@ -26,6 +26,7 @@
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "gui_support.h"
+#include "shell/pixel_fonts.h"
 #include "simulation_runs_recorder.h"
 
 namespace {
@@ -425,8 +426,7 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
         switch (c.face) {
             case Face::System:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSizeF(), system.pointSizeF());
-                EXPECT_EQ(font.pixelSize(), system.pixelSize());
+                EXPECT_EQ(font.pixelSize(), systemFontPixels);
                 break;
             case Face::System11:
                 EXPECT_EQ(font.family(), system.family());
