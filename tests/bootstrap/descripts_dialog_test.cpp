@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -210,6 +212,32 @@ TEST_F(DescriptsDialog, CancelRunsNothingAndTheNextOpeningStartsFromTheDefaults)
     // A close by the system is Cancel.
     fresh->close();
     EXPECT_EQ(descripts::existing(), nullptr);
+    EXPECT_TRUE(recorded().empty());
+}
+
+// The refusal in a real message box. Cancel pressed from outside while the box is up (as
+// accessibility tools can) leaves the dialog open; deleted under the box, the dialog takes the box
+// with it and nothing frees it again.
+TEST_F(DescriptsDialog, ARefusalsBoxSurvivesCancelAndGoesWithTheDeletedDialog) {
+    recordRuns();
+    seams::script().active = false;
+    QPointer<descripts> dialog = shownActive();
+    dialog->EditField1->setText("100001");
+    QPointer<QMessageBox> box;
+    QTimer::singleShot(0, [&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(),
+                  "The Number of Iterations must be a whole number from 0 to 100,000.");
+        EXPECT_EQ(box->windowTitle(), "Velmor");
+        dialog->PushButton2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(descripts::existing(), dialog.data()) << "Cancel waits for the box";
+        delete dialog.data();
+    });
+    dialog->PushButton1->click();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(box.isNull());
     EXPECT_TRUE(recorded().empty());
 }
 
