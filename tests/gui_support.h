@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "core/block_runner.h"
 #include "core/module1.h"
@@ -72,6 +74,25 @@ inline testing::AssertionResult showsWhole(QLineEdit* field, const QString& text
     }
     return testing::AssertionSuccess();
 }
+
+// Expects every field of a window to show its present text whole, and each named field the given
+// texts as well (the cap of its count, the estimates written into it).
+inline void expectFieldsShowWhole(QWidget* window,
+                                  const std::vector<std::pair<const char*, QStringList>>& wider) {
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(showsWhole(field, field->text()));
+    }
+    for (const auto& [name, texts] : wider) {
+        auto* field = window->findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        for (const QString& text : texts) {
+            EXPECT_TRUE(showsWhole(field, text));
+        }
+    }
+}
+
+// A lag autocorrelation estimate of each sign, as the dialogs write them.
+inline const QStringList estimateTexts = {"0.7044596", "-0.7044596"};
 
 // Fires a running timer now, through its own timeout signal, as if its interval had passed; a
 // timer that is not running (a single shot that fired already) is left alone.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap/autocorrelation.h"
 #include "bootstrap/autocorrelation_run.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
@@ -167,6 +168,12 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
         QWidget* widget = dialog->findChild<QWidget*>(c.name);
         EXPECT_EQ(widget->geometry(), designBox(widget, c)) << c.name;
     }
+}
+
+TEST_F(AutocorrDialog, FieldsShowTheirValuesAndCapsWhole) {
+    expectFieldsShowWhole(autocorr::instance(),
+                          {{"EditField1", {QString::number(bootstrap::maxBootstraps)}},
+                           {"EditField2", {QString::number(bootstrap::maxLags)}}});
 }
 
 TEST_F(AutocorrDialog, TabVisitsEveryControlAndEachRadioButton) {

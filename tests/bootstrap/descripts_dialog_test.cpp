@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap/descriptives.h"
 #include "bootstrap/descriptives_run.h"
 #include "core/block_runner.h"
 #include "core/grid_model.h"
@@ -165,6 +166,11 @@ TEST_F(DescriptsDialog, ControlsWindowAndTabOrderFollowTheDesign) {
               (QStringList{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "PushButton1",
                            "PushButton2", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9",
                            "EditField1", "CheckBox10", "CheckBox1"}));
+}
+
+TEST_F(DescriptsDialog, TheFieldShowsItsValueAndCapWhole) {
+    expectFieldsShowWhole(descripts::instance(),
+                          {{"EditField1", {QString::number(bootstrap::maxResamples)}}});
 }
 
 // Digits, deletion and arrows pass; letters, signs, points, spaces, Return and Escape are
