@@ -17,6 +17,7 @@
 #include "shell/file_types.h"
 #include "shell/splashwin.h"
 #include "shell/window1.h"
+#include "shell/window_instance.h"
 #include "simulation/simtest_dialog.h"
 
 namespace {
@@ -272,7 +273,7 @@ bool App::menuItemChosen(const QString& name) {
 void startUp() {
     // Only Quit ends the program, never the closing of its last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationName("Velmor");
+    QCoreApplication::setApplicationName(programName);
     QCoreApplication::setApplicationVersion("11.0.0");
 
     FileTypes::Initialize();

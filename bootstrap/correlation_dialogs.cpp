@@ -63,6 +63,7 @@ CorrelationDialog::CorrelationDialog(const CorrelationDialogDesign& design) : ki
         {.kind = Kind::Field,
          .name = "EditField1",
          .text = "5000",
+         .widest = "10000000",
          .box = {design.field, QSize(66, 18)},
          .fontSize = 11,
          .tab = 2},

@@ -82,6 +82,7 @@ const FormControl controls[] = {
     {.kind = Kind::Field,
      .name = "EditField1",
      .text = "5000",
+     .widest = "100000",
      .box = {160, 35, 66, 26},
      .tab = 11},
     {.kind = Kind::Label,

@@ -10,10 +10,14 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "shell/pixel_fonts.h"
 
 namespace {
 
@@ -114,13 +118,55 @@ bool usesTimes(ControlKind kind) {
 QFont fontOf(const QWidget* window, const FormControl& c) {
     const bool times = usesTimes(c.kind);
     QFont font = times ? QFont("Times") : window->font();
-    const int size = c.fontSize > 0 ? c.fontSize : (times ? 12 : 0);
-    if (size > 0) {
-        font.setPixelSize(size);
-    }
+    font.setPixelSize(c.fontSize > 0 ? c.fontSize : (times ? 12 : systemFontPixels));
     font.setBold(c.bold);
     font.setItalic(c.italic);
     return font;
+}
+
+// The pixels a line edit keeps on either side between its text margins and its text.
+constexpr int lineEditInnerMargin = 2;
+// The caret stands one pixel right of the text; a text with room for it is never scrolled.
+constexpr int caretWidth = 1;
+
+// The width a field shows its text in: its box inside the frame and the text margins, less the
+// line edit's own inner margins.
+int textRoom(const QLineEdit* field) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->contentsRect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * lineEditInnerMargin;
+}
+
+// Makes the field show each text whole: first without the line edit's inner margins, then, where
+// its box is narrower still, with its font's glyphs narrowed just enough.
+void showWhole(QLineEdit* field, const QStringList& texts) {
+    const auto needed = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString& text : texts) {
+            width = std::max(width, metrics.horizontalAdvance(text));
+        }
+        return width + caretWidth;
+    };
+    if (needed(field->font()) <= textRoom(field)) {
+        return;
+    }
+    field->setTextMargins(-lineEditInnerMargin, 0, -lineEditInnerMargin, 0);
+    const int room = textRoom(field);
+    QFont font = field->font();
+    // Widths scale with the stretch, give or take the rounding of each glyph.
+    for (int stretch = std::clamp(100 * room / needed(font), 1, 99);
+         needed(font) > room && stretch >= 1; --stretch) {
+        font.setStretch(stretch);
+    }
+    field->setFont(font);
 }
 
 QLabel* makeLabel(QWidget* window, const FormControl& c, QRect& box) {
@@ -220,6 +266,9 @@ Form buildForm(QWidget* window, std::span<const FormControl> controls) {
             control->setFont(fontOf(window, c));
         }
         control->setGeometry(box);
+        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            showWhole(field, {c.text, c.widest});
+        }
         if (auto* frame = qobject_cast<QGroupBox*>(control)) {
             frames.push_back(frame);
         }

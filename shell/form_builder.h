@@ -4,9 +4,13 @@
 // binds its handlers only afterwards and no handler runs while it is built.
 //
 // Faces follow the kind: push buttons, check boxes, radio buttons, group boxes and popups use
-// "Times" at 12; labels and fields use the window's font at its own size. Sizes are in pixels, as
-// the boxes are: a point-sized font grows with the screen's dots per inch and would no longer fit
-// its box.
+// "Times" at 12; labels and fields use the window's font at the system size. Sizes are in pixels,
+// as the boxes are: a point-sized font grows with the screen's dots per inch and would no longer
+// fit its box.
+//
+// A field shows its design text and its widest text whole: where its box is too narrow for them,
+// it gives up the toolkit's margins inside its frame and, only where that is not enough, narrows
+// its font's glyphs.
 
 #include <QHash>
 #include <QRect>
@@ -40,8 +44,11 @@ struct FormControl {
     const char* name;
     // The caption; a field's design text; a popup's design rows, one a line.
     const char* text = "";
+    // A field's widest text besides its design text, which it shows whole as well: the cap of its
+    // count, or the widest value the program writes into it.
+    const char* widest = "";
     QRect box;
-    // In pixels; 0 is the kind's own: 12 for "Times", the window font's size otherwise.
+    // In pixels; 0 is the kind's own: 12 for "Times", the system size otherwise.
     int fontSize = 0;
     bool bold = false;
     bool italic = false;
@@ -63,6 +70,10 @@ struct FormControl {
     int tab = -1;
     ScrollSetting scroll = {};
 };
+
+// The widest lag autocorrelation estimate that a field shows whole: a minus sign, "0." and seven
+// digits. An estimate nearer to zero takes more digits and is shown from its first one.
+inline constexpr char widestEstimate[] = "-0.0000000";
 
 // The controls of a built window, by name.
 class Form {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "shell/pixel_fonts.h"
+
 QPointer<prog> prog::current_;
 
 prog::prog() {
@@ -23,11 +25,9 @@ prog::prog() {
         label->setGeometry(geometry);
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setTextInteractionFlags(Qt::NoTextInteraction);
-        if (bold) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
+        QFont font = systemFont();
+        font.setBold(bold);
+        label->setFont(font);
         // Repaints of the counter draw their background too, so no old digits show through.
         label->setAutoFillBackground(true);
         return label;

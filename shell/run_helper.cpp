@@ -123,8 +123,8 @@ bool RunHelper::poll(std::optional<std::int64_t> i) {
     return true;
 }
 
-RunGuard::RunGuard(QWidget* dialog) : dialog_(dialog), wasEnabled_(dialog->isEnabled()) {
-    dialog->installEventFilter(&blocker_);
+RunGuard::RunGuard(QWidget* dialog)
+    : dialog_(dialog), wasEnabled_(dialog->isEnabled()), closeHold_(dialog) {
     dialog->setEnabled(false);
 }
 
@@ -139,13 +139,4 @@ RunGuard::~RunGuard() {
         return;
     }
     dialog_->setEnabled(wasEnabled_);
-    dialog_->removeEventFilter(&blocker_);
-}
-
-bool RunGuard::CloseBlocker::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Close) {
-        event->ignore();
-        return true;
-    }
-    return false;
 }

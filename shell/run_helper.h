@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/run_progress.h"
+#include "shell/window_instance.h"
 
 class prog;
 class QWidget;
@@ -64,11 +65,7 @@ class RunGuard {
     RunGuard& operator=(const RunGuard&) = delete;
 
   private:
-    class CloseBlocker : public QObject {
-      public:
-        bool eventFilter(QObject* watched, QEvent* event) override;
-    };
     QPointer<QWidget> dialog_;
     bool wasEnabled_;
-    CloseBlocker blocker_;
+    CloseHold closeHold_;
 };

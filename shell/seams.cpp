@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 
 #include "shell/file_chooser.h"
+#include "shell/pixel_fonts.h"
+#include "shell/window_instance.h"
 
 namespace seams {
 
@@ -73,8 +75,16 @@ void plainMessage(QWidget* parent, const QString& text) {
         script().messagesShown << text;
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-    box.exec();
+    // The parent stays open while its message is up, even if its Cancel is pressed from outside
+    // (as accessibility tools can), so the code that showed the message does not run on in a
+    // deleted dialog. A parent deleted anyway takes the box with it, so the box lives on the heap
+    // and is freed here only when it is still there.
+    const CloseHold parentStaysOpen(parent);
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, programName, text, QMessageBox::Ok, parent);
+    box->setFont(systemFont());
+    box->exec();
+    delete box.data();
 }
 
 void beep() {

@@ -40,7 +40,8 @@ void resetScript();  // inactive and empty
 bool controlKeyDown();
 void setControlKeyOverride(std::function<bool()> override);  // empty function: the device again
 
-// A plain modal message box with one OK button.
+// A plain modal message box with one OK button and the program's name as its title. The parent
+// ignores closing while the box is up.
 void plainMessage(QWidget* parent, const QString& text);
 
 // The system beep.

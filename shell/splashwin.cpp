@@ -21,7 +21,7 @@ splashwin::splashwin() {
     // A title and nothing else on the frame: no close, minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
-    setWindowTitle("Velmor");
+    setWindowTitle(programName);
     setFixedSize(400, 300);
     centreOnMainScreen(this);
 

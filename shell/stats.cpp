@@ -15,6 +15,7 @@
 #include "core/module1.h"
 #include "shell/file_save.h"
 #include "shell/file_types.h"
+#include "shell/pixel_fonts.h"
 #include "shell/seams.h"
 #include "shell/warning.h"
 
@@ -48,9 +49,7 @@ stats::stats() {
 
     out = new QPlainTextEdit(this);
     out->setObjectName("out");
-    QFont courier("Courier", 12);
-    courier.setStyleHint(QFont::TypeWriter);
-    out->setFont(courier);
+    out->setFont(namedFont("Courier", 12, QFont::TypeWriter));
     QPalette palette = out->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -60,7 +59,7 @@ stats::stats() {
     out->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     out->setTabChangesFocus(true);
 
-    const QFont buttonFont("Times", 12);
+    const QFont buttonFont = namedFont("Times", 12);
     const auto makeButton = [&](const char* name, const char* caption) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -200,11 +199,16 @@ int printBlocks(QPrinter* printer, const QString& text, const QFont& font) {
         return 0;
     }
 
-    // Laid out in the printer's own units, so the font's 12 points are 12 points on paper.
+    // Laid out in the printer's own units. The window's pixels are the 72-dpi points of the
+    // block's size, so 12 of them print 12 points high.
+    QFont printed = font;
+    if (font.pixelSize() > 0) {
+        printed.setPointSizeF(font.pixelSize());
+    }
     QTextDocument document;
     document.documentLayout()->setPaintDevice(printer);
     document.setDocumentMargin(0);
-    document.setDefaultFont(font);
+    document.setDefaultFont(printed);
     document.setPlainText(text.left(length));
     const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
     const double unitX = printer->logicalDpiX() / 72.0;

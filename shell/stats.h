@@ -47,5 +47,6 @@ void appendReport(std::string_view report);
 
 // Prints text in blocks of 540 by 720 points (at most the printable area), one block per page,
 // lines kept whole, with no page for trailing blank lines; yields once per page. Returns the
-// number of pages printed: 0 for text with nothing to print or a printer that cannot start.
+// number of pages printed: 0 for text with nothing to print or a printer that cannot start. A font
+// sized in pixels prints that many points high.
 int printBlocks(QPrinter* printer, const QString& text, const QFont& font);

@@ -1,13 +1,63 @@
 #include "shell/warning.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "core/module1.h"
+#include "shell/pixel_fonts.h"
 #include "shell/seams.h"
 #include "shell/window_instance.h"
+
+namespace {
+
+constexpr QSize designSize(295, 78);
+constexpr QRect labelBox(4, 6, 287, 38);
+constexpr QPoint actionButtonPlace(186, 47);
+constexpr QPoint cancelButtonPlace(47, 47);
+
+// The label's text laid out at a width: wrapped at word boundaries, and anywhere within a word
+// wider than a line, such as a long file path.
+std::unique_ptr<QTextDocument> wrappedText(const QLabel* label, int width) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultFont(label->font());
+    QTextOption option(label->alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    document->setPlainText(label->text());
+    document->setTextWidth(width);
+    return document;
+}
+
+// The alert's label, drawing its text wrapped as wrappedText lays it out, centred in its box.
+class MessageLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRect area = contentsRect();
+        const std::unique_ptr<QTextDocument> text = wrappedText(this, area.width());
+        const double top = area.top() + std::max(0.0, (area.height() - text->size().height()) / 2);
+        QPainter painter(this);
+        painter.setClipRect(area);
+        painter.translate(area.left(), top);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        text->documentLayout()->draw(&painter, context);
+    }
+};
+
+}  // namespace
 
 QPointer<warning> warning::current_;
 
@@ -17,34 +67,34 @@ warning::warning() {
     setWindowTitle("Alert");
     setModal(true);
     // Movable and resizable, with close, minimize and maximize boxes; the controls keep their
-    // places and a long message wraps inside the label, so the dialog never grows.
+    // places. The alert is as tall as its message needs (fitMessage).
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(295, 78);
+    resize(designSize);
     centreOnMainScreen(this);
 
-    st1 = new QLabel(this);
+    st1 = new MessageLabel(this);
     st1->setObjectName("st1");
-    st1->setGeometry(4, 6, 287, 38);
+    st1->setGeometry(labelBox);
     st1->setAlignment(Qt::AlignCenter);
     st1->setWordWrap(true);
-    QFont bold = st1->font();
+    QFont bold = systemFont();
     bold.setBold(true);
     st1->setFont(bold);
     QPalette black = st1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     st1->setPalette(black);
 
-    const QFont buttonFont("Times", 12);
+    const QFont buttonFont = namedFont("Times", 12);
     pb1 = new QPushButton(this);
     pb1->setObjectName("pb1");
-    pb1->setGeometry(186, 47, 69, 20);
+    pb1->setGeometry({actionButtonPlace, QSize(69, 20)});
     pb1->setFont(buttonFont);
     pb1->setDefault(true);
 
     PushButton2 = new QPushButton("Cancel", this);
     PushButton2->setObjectName("PushButton2");
-    PushButton2->setGeometry(47, 47, 69, 20);
+    PushButton2->setGeometry({cancelButtonPlace, QSize(69, 20)});
     PushButton2->setFont(buttonFont);
     PushButton2->setAutoDefault(false);
 
@@ -107,6 +157,25 @@ void warning::notice(const std::string& text) {
 void warning::Event_Open() {
     st1->setText(QString::fromStdString(Module1::message));
     pb1->setText(QString::fromStdString(Module1::button));
+    fitMessage();
+}
+
+void warning::fitMessage() {
+    const int textHeight =
+        static_cast<int>(std::ceil(wrappedText(st1, labelBox.width())->size().height()));
+    int grown = std::max(0, textHeight - labelBox.height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame is not known before the alert shows; a title bar's height above and below
+        // keeps it on the screen once centred.
+        const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int tallest = screen->availableGeometry().height() - 2 * frame;
+        grown = std::max(0, std::min(grown, tallest - designSize.height()));
+    }
+    resize(designSize.width(), designSize.height() + grown);
+    st1->setGeometry(labelBox.adjusted(0, 0, 0, grown));
+    pb1->move(actionButtonPlace + QPoint(0, grown));
+    PushButton2->move(cancelButtonPlace + QPoint(0, grown));
+    centreOnMainScreen(this);
 }
 
 void warning::pb1_Action() {

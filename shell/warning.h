@@ -1,6 +1,7 @@
 #pragma once
 // The alert dialog: the program's one dialog for questions and notices. A caller sets
-// Module1::message, then Module1::button, calls warning::ask() and reads Module1::confirmed.
+// Module1::message, then Module1::button, calls warning::ask() and reads Module1::confirmed. The
+// alert grows in height to show the whole message.
 
 #include <QDialog>
 #include <QPointer>
@@ -35,5 +36,8 @@ class warning : public QDialog {
 
   private:
     warning();
+    // Makes the alert tall enough for its whole message, within the screen; the buttons stay
+    // below the label.
+    void fitMessage();
     static QPointer<warning> current_;
 };

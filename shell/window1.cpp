@@ -15,13 +15,14 @@
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "shell/key_filter.h"
+#include "shell/pixel_fonts.h"
 
 QPointer<Window1> Window1::current_;
 
 namespace {
 
 QFont gridFont() {
-    return QFont("Times", 12);
+    return namedFont("Times", 12);
 }
 
 // The table model over the data grid. It follows the grid's listener, so a command that writes

@@ -7,11 +7,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTimerEvent>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "core/block_runner.h"
 #include "core/module1.h"
@@ -34,6 +39,60 @@ struct ScriptedUi {
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 };
+
+// Whether a field shows a text whole, which it is given (so use it on fields whose text change
+// runs no handler). In the field's font the text fits inside the frame and the text margins, less
+// the 2 pixels QLineEdit keeps inside them on either side and a pixel for the caret; and with the
+// caret at its end the text starts where it starts with the caret at its start, not scrolled.
+inline testing::AssertionResult showsWhole(QLineEdit* field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    const int room = contents.width() - margins.left() - margins.right() - 2 * 2;
+    const int advance = field->fontMetrics().horizontalAdvance(text);
+    if (advance + 1 > room) {
+        return testing::AssertionFailure()
+               << field->objectName().toStdString() << " has " << room << " pixels for \""
+               << text.toStdString() << "\", " << advance << " wide";
+    }
+    field->setText(text);
+    field->setCursorPosition(0);
+    field->grab();  // painting sets the scroll
+    const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    field->setSelection(0, static_cast<int>(text.size()));  // the caret at the end
+    field->grab();
+    const int startNow = field->inputMethodQuery(Qt::ImAnchorRectangle).toRect().left();
+    if (startNow != start) {
+        return testing::AssertionFailure()
+               << field->objectName().toStdString() << " scrolls \"" << text.toStdString()
+               << "\" by " << start - startNow << " pixels";
+    }
+    return testing::AssertionSuccess();
+}
+
+// Expects every field of a window to show its present text whole, and each named field the given
+// texts as well (the cap of its count, the estimates written into it).
+inline void expectFieldsShowWhole(QWidget* window,
+                                  const std::vector<std::pair<const char*, QStringList>>& wider) {
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(showsWhole(field, field->text()));
+    }
+    for (const auto& [name, texts] : wider) {
+        auto* field = window->findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        for (const QString& text : texts) {
+            EXPECT_TRUE(showsWhole(field, text));
+        }
+    }
+}
+
+// A lag autocorrelation estimate of each sign, as the dialogs write them.
+inline const QStringList estimateTexts = {"0.7044596", "-0.7044596"};
 
 // Fires a running timer now, through its own timeout signal, as if its interval had passed; a
 // timer that is not running (a single shot that fired already) is left alone.

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap/autocorrelation.h"
 #include "bootstrap/autocorrelation_run.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "gui_support.h"
+#include "shell/pixel_fonts.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
         switch (c.face) {
             case Face::System:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSizeF(), system.pointSizeF());
+                EXPECT_EQ(font.pixelSize(), systemFontPixels);
                 break;
             case Face::System11:
                 EXPECT_EQ(font.family(), system.family());
@@ -166,6 +168,12 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
         QWidget* widget = dialog->findChild<QWidget*>(c.name);
         EXPECT_EQ(widget->geometry(), designBox(widget, c)) << c.name;
     }
+}
+
+TEST_F(AutocorrDialog, FieldsShowTheirValuesAndCapsWhole) {
+    expectFieldsShowWhole(autocorr::instance(),
+                          {{"EditField1", {QString::number(bootstrap::maxBootstraps)}},
+                           {"EditField2", {QString::number(bootstrap::maxLags)}}});
 }
 
 TEST_F(AutocorrDialog, TabVisitsEveryControlAndEachRadioButton) {

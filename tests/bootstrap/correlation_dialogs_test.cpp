@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap/bootstrap_correlation.h"
 #include "bootstrap/bootstrap_correlation_runs.h"
 #include "core/module1.h"
 #include "gui_support.h"
@@ -111,6 +112,11 @@ class CorrelationDialogs : public testing::TestWithParam<Twin> {
 
     ScriptedUi ui;
 };
+
+TEST_P(CorrelationDialogs, TheFieldShowsItsValueAndCapWhole) {
+    expectFieldsShowWhole(GetParam().instance(),
+                          {{"EditField1", {QString::number(bootstrap::maxIterations)}}});
+}
 
 TEST_P(CorrelationDialogs, BuildsItsControlsWithTheirDesignValues) {
     const Twin& twin = GetParam();

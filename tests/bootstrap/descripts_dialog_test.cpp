@@ -7,14 +7,17 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bootstrap/descriptives.h"
 #include "bootstrap/descriptives_run.h"
 #include "core/block_runner.h"
 #include "core/grid_model.h"
@@ -165,6 +168,11 @@ TEST_F(DescriptsDialog, ControlsWindowAndTabOrderFollowTheDesign) {
                            "EditField1", "CheckBox10", "CheckBox1"}));
 }
 
+TEST_F(DescriptsDialog, TheFieldShowsItsValueAndCapWhole) {
+    expectFieldsShowWhole(descripts::instance(),
+                          {{"EditField1", {QString::number(bootstrap::maxResamples)}}});
+}
+
 // Digits, deletion and arrows pass; letters, signs, points, spaces, Return and Escape are
 // swallowed, and neither of the last two presses a button. Pasted text keeps its digits.
 TEST_F(DescriptsDialog, TheFieldTakesDigitsOnly) {
@@ -210,6 +218,32 @@ TEST_F(DescriptsDialog, CancelRunsNothingAndTheNextOpeningStartsFromTheDefaults)
     // A close by the system is Cancel.
     fresh->close();
     EXPECT_EQ(descripts::existing(), nullptr);
+    EXPECT_TRUE(recorded().empty());
+}
+
+// The refusal in a real message box. Cancel pressed from outside while the box is up (as
+// accessibility tools can) leaves the dialog open; deleted under the box, the dialog takes the box
+// with it and nothing frees it again.
+TEST_F(DescriptsDialog, ARefusalsBoxSurvivesCancelAndGoesWithTheDeletedDialog) {
+    recordRuns();
+    seams::script().active = false;
+    QPointer<descripts> dialog = shownActive();
+    dialog->EditField1->setText("100001");
+    QPointer<QMessageBox> box;
+    QTimer::singleShot(0, [&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(),
+                  "The Number of Iterations must be a whole number from 0 to 100,000.");
+        EXPECT_EQ(box->windowTitle(), "Velmor");
+        dialog->PushButton2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(descripts::existing(), dialog.data()) << "Cancel waits for the box";
+        delete dialog.data();
+    });
+    dialog->PushButton1->click();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(box.isNull());
     EXPECT_TRUE(recorded().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,6 +22,8 @@
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "core/statistics.h"
+#include "crosslag/cross_correlation.h"
+#include "crosslag/crosslag_analysis.h"
 #include "crosslag/crosslag_run.h"
 #include "gui_support.h"
 #include "shell/prog.h"
@@ -104,6 +110,18 @@ struct ControlRow {
     int fontSize;  // 0: the window's own
     bool bold;
 };
+
+// The design values, the caps of the counts and the estimates show whole in their fields.
+TEST_F(Crosswindow, FieldsShowTheirValuesCapsAndEstimatesWhole) {
+    const QString size = QString::number(crosslag::maxLength);
+    expectFieldsShowWhole(crosswindow::instance(),
+                          {{"EditField7", {size}},
+                           {"EditField12", {size}},
+                           {"EditField15", {QString::number(crosslag::maxSimulations)}},
+                           {"EditField4", {QString::number(crosslag::maxLags)}},
+                           {"EditField8", estimateTexts},
+                           {"EditField16", estimateTexts}});
+}
 
 TEST_F(Crosswindow, BuildsTheControlsInTableOrder) {
     const ControlRow rows[] = {
@@ -414,6 +432,21 @@ TEST_F(CrossLagRun, ShowsEveryHundredthAndAppends) {
     EXPECT_TRUE(
         stats::existing()->out->toPlainText().contains("Number of simulation models = 250"));
     EXPECT_EQ(Module1::n, 12);
+}
+
+// The report's widest lines, its text bars, are 76 characters; each shows on one line of the
+// output window, so the bars stay readable.
+TEST_F(CrossLagRun, EveryLineOfTheReportShowsUnwrapped) {
+    Module1::crosscorr(options(100));
+    ASSERT_NE(stats::existing(), nullptr);
+    QPlainTextEdit* out = stats::existing()->out;
+    qsizetype longest = 0;
+    for (QTextBlock block = out->document()->begin(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.text().size());
+        out->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+        EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+    }
+    EXPECT_EQ(longest, 76);
 }
 
 TEST_F(CrossLagRun, CancelAppendsNothing) {

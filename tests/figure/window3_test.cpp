@@ -21,6 +21,7 @@
 #include "core/data_file.h"
 #include "core/engine_fixture.h"
 #include "core/grid_model.h"
+#include "gui_support.h"
 #include "simulation/simtest_dialog.h"
 
 namespace {
@@ -184,6 +185,11 @@ TEST_F(FigureWindow, IsBuiltFromItsDesignTable) {
     EXPECT_EQ(figure->divider, 0);
     // The new picture is white until the first drawing.
     EXPECT_EQ(pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// The size fields show the window's size whole, up to a screen four thousand pixels wide.
+TEST_F(FigureWindow, TheSizeFieldsShowTheirValuesWhole) {
+    expectFieldsShowWhole(figure, {{"EditField1", {"3840"}}, {"EditField2", {"2160"}}});
 }
 
 TEST_F(FigureWindow, ControlsLockedRightAndTheCanvasFollowTheWindow) {

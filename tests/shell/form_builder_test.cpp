@@ -12,9 +12,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <limits>
 #include <memory>
+#include <vector>
+
+#include "gui_support.h"
+#include "shell/pixel_fonts.h"
 
 namespace {
 
@@ -132,7 +137,7 @@ TEST_F(FormBuilder, BuildsEachRowAsItsKindWithItsDesign) {
     EXPECT_EQ(caption->geometry(), QRect(100 - captionWidth, 10, captionWidth, 20));
     auto* note = get<QLabel>("Note");
     EXPECT_EQ(note->font().family(), system.family());
-    EXPECT_EQ(note->font().pointSizeF(), system.pointSizeF());
+    EXPECT_EQ(note->font().pixelSize(), systemFontPixels);
     EXPECT_EQ(note->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(note->geometry(),
               QRect(120, 40, note->fontMetrics().horizontalAdvance(wideCaption), 20));
@@ -141,7 +146,7 @@ TEST_F(FormBuilder, BuildsEachRowAsItsKindWithItsDesign) {
     EXPECT_EQ(heading->alignment(), Qt::AlignLeft | Qt::AlignTop);
     EXPECT_EQ(heading->geometry(), QRect(10, 40, 60, 50));
     EXPECT_TRUE(heading->font().bold());
-    EXPECT_EQ(heading->font().pointSizeF(), system.pointSizeF());
+    EXPECT_EQ(heading->font().pixelSize(), systemFontPixels);
 
     auto* count = get<QLineEdit>("Count");
     EXPECT_EQ(count->text(), "5000");
@@ -299,6 +304,51 @@ TEST(FormBuilderLocks, EachEdgeCombination) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(300, 160); }));
         EXPECT_EQ(form.get<QWidget>("Canvas")->geometry(), c.expected);
     }
+}
+
+// Fields too narrow for a text give up their inner margins first and narrow their glyphs only
+// where that is not enough; a field with room keeps both. Widths are set from the font, so the
+// three cases hold whatever face stands in for the system font.
+TEST(FormBuilderFields, ShowTheirDesignAndWidestTextsWhole) {
+    const char* const widest = "10000000";
+    QWidget window;
+    const int advance = QFontMetrics(systemFont(11)).horizontalAdvance(widest);
+    const int frame = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int inner = 2 * 2;  // QLineEdit's own margins
+    const struct {
+        const char* name;
+        int width;
+        bool trimmed;
+        bool narrowed;
+    } cases[] = {
+        {"Roomy", advance + 2 * frame + inner + 1, false, false},
+        {"Tight", advance + 2 * frame + 1, true, false},
+        {"Narrow", advance / 2, true, true},
+    };
+    std::vector<FormControl> table;
+    for (const auto& c : cases) {
+        table.push_back({.kind = Kind::Field,
+                         .name = c.name,
+                         .text = "5",
+                         .widest = widest,
+                         .box = {0, 0, c.width, 18},
+                         .fontSize = 11});
+    }
+    const Form form = buildForm(&window, table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* field = form.get<QLineEdit>(c.name);
+        EXPECT_EQ(field->textMargins(), c.trimmed ? QMargins(-2, 0, -2, 0) : QMargins());
+        const int stretch = field->font().stretch();
+        EXPECT_EQ(stretch > 0 && stretch < 100, c.narrowed) << stretch;
+        EXPECT_EQ(field->font().pixelSize(), 11);
+        EXPECT_TRUE(showsWhole(field, "5"));
+        EXPECT_TRUE(showsWhole(field, widest));
+    }
+    QLineEdit plain;
+    plain.setFont(systemFont(11));
+    plain.resize(advance, 18);
+    EXPECT_FALSE(showsWhole(&plain, widest)) << "a field left as the toolkit makes it cuts it";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cmath>
 
 #include "core/module1.h"
@@ -68,6 +70,21 @@ TEST_F(OutputWindow, AppendToNoWindowBuildsOneHoldingThatReportAlone) {
     EXPECT_EQ(window->windowTitle(), "Statistical Output");
     EXPECT_EQ(window->out->toPlainText(), shown(first));
     EXPECT_FALSE(Module1::outputsaved);
+}
+
+// The widest report lines, a cross-lag report's, are 76 characters; in Courier at 12 pixels they
+// fit the window's design width, so none wraps.
+TEST_F(OutputWindow, AReportLineOf76CharactersStaysOneLine) {
+    const QString line(76, QLatin1Char('W'));
+    appendReport(line.toStdString() + "\r\n");
+    QPlainTextEdit* out = stats::instance()->out;
+    ASSERT_EQ(stats::instance()->width(), 600);
+    EXPECT_EQ(out->font().pixelSize(), 12);
+    const int textWidth = out->viewport()->width() - 2 * qRound(out->document()->documentMargin());
+    EXPECT_LE(out->fontMetrics().horizontalAdvance(line), textWidth);
+    const QTextBlock block = out->document()->firstBlock();
+    ASSERT_EQ(block.text(), line);
+    EXPECT_EQ(block.layout()->lineCount(), 1);
 }
 
 TEST_F(OutputWindow, AppendGoesToTheEndWhateverIsSelected) {
@@ -285,9 +302,12 @@ std::shared_ptr<QPrinter> pdfPrinter(const QString& path) {
     return printer;
 }
 
-// Lines of the output window's font that fit in one block 720 points high.
+// Lines of the output window's font that fit in one block 720 points high; its 12 pixels print
+// 12 points high.
 int linesPerPage(QPrinter* printer, const QFont& font) {
-    const QFontMetricsF metrics(font, printer);
+    QFont printed = font;
+    printed.setPointSizeF(font.pixelSize());
+    const QFontMetricsF metrics(printed, printer);
     const double blockHeight = 720.0 * printer->logicalDpiY() / 72.0;
     return static_cast<int>(std::floor(blockHeight / metrics.height()));
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -84,7 +87,8 @@ TEST(Warning, IsLaidOutWithTheActionButtonOnTheRight) {
         EXPECT_EQ(w->PushButton2->text(), "Cancel");
         EXPECT_TRUE(w->pb1->isDefault());
         EXPECT_EQ(w->pb1->font().family(), "Times");
-        EXPECT_EQ(w->pb1->font().pointSize(), 12);
+        EXPECT_EQ(w->pb1->font().pixelSize(), 12);
+        EXPECT_EQ(w->st1->font().pixelSize(), 12);
         EXPECT_EQ(w->pb1->nextInFocusChain(), w->PushButton2);
         EXPECT_NE(w->minimumSize(), w->maximumSize()) << "the alert is resizable";
         w->PushButton2->click();
@@ -107,14 +111,54 @@ TEST(Warning, ShowsOnlyTheCurrentCallersTexts) {
     EXPECT_FALSE(Module1::confirmed) << "the close box after an earlier confirmation";
 }
 
-TEST(Warning, ALongMessageWrapsAndTheAlertDoesNotGrow) {
-    setAlert(
-        "A message far too long for one line of the alert's label, so that it has to wrap "
-        "onto the next lines and beyond the label's box.",
-        "OK");
+// A file message: a path with no space to wrap at, and the reason.
+QString fileMessage(int pathLength) {
+    QString path = "/home/user";
+    while (path.size() < pathLength) {
+        path += "/a-rather-long-folder-name";
+    }
+    return "The data could not be saved to " + path + "/Untitled.zvr: Permission denied.";
+}
+
+// Lines of at most the label's width that a text needs at least, however it wraps.
+int linesAtLeast(const QLabel* label, const QString& text) {
+    const int advance = label->fontMetrics().horizontalAdvance(text);
+    return (advance + label->width() - 1) / label->width();
+}
+
+TEST(Warning, GrowsInHeightToShowALongFileMessageWhole) {
+    const QString message = fileMessage(300);
+    setAlert(message.toStdString().c_str(), "OK");
+    askAndAnswer([&](warning* w) {
+        const int grown = w->height() - 78;
+        const int lines = linesAtLeast(w->st1, message);
+        ASSERT_GT(lines, 4);
+        EXPECT_EQ(w->width(), 295);
+        EXPECT_GE(w->st1->height(), lines * w->st1->fontMetrics().lineSpacing());
+        EXPECT_EQ(w->st1->geometry(), QRect(4, 6, 287, 38 + grown));
+        EXPECT_EQ(w->pb1->geometry(), QRect(186, 47 + grown, 69, 20));
+        EXPECT_EQ(w->PushButton2->geometry(), QRect(47, 47 + grown, 69, 20));
+        // The text goes on below the label's design box, wrapped within the path.
+        const QImage shown = w->st1->grab().toImage();
+        int inkBelow = 0;
+        for (int y = 38; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                inkBelow += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inkBelow, 0);
+        w->pb1->click();
+    });
+}
+
+TEST(Warning, GrowsNoTallerThanTheScreen) {
+    setAlert(fileMessage(20000).toStdString().c_str(), "OK");
     askAndAnswer([](warning* w) {
-        EXPECT_EQ(w->size(), QSize(295, 78));
-        EXPECT_EQ(w->st1->size(), QSize(287, 38));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_GT(w->height(), 78);
+        EXPECT_LT(w->height(), screen.height());
+        EXPECT_TRUE(screen.contains(w->geometry())) << "centred on the screen";
+        EXPECT_LT(w->pb1->geometry().bottom(), w->height()) << "the buttons show";
         w->pb1->click();
     });
 }

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <utility>
@@ -104,9 +105,22 @@ TEST_F(DataWindow, ShowsTheGridAsLaidOut) {
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(grid->font().family(), "Times");
-    EXPECT_EQ(grid->font().pointSize(), 12);
+    EXPECT_EQ(grid->font().pixelSize(), 12);
     EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(grid->selectedRow(), -1);
+}
+
+// A cell draws its text inside a margin on either side; a title wider than what is left would be
+// elided.
+TEST_F(DataWindow, TheTitlesShowWholeInTheirCells) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int c = 0; c < 3; ++c) {
+        const QString title = grid->model()->data(cell(0, c)).toString();
+        const QFont font = grid->model()->data(cell(0, c), Qt::FontRole).value<QFont>();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(title),
+                  grid->visualRect(cell(0, c)).width() - 2 * margin)
+            << title.toStdString();
+    }
 }
 
 TEST_F(DataWindow, ColumnsKeepTheirSharesWhenTheWindowResizes) {

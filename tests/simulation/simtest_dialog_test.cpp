@@ -26,6 +26,9 @@
 #include "core/module1.h"
 #include "core/number_text.h"
 #include "gui_support.h"
+#include "shell/pixel_fonts.h"
+#include "simulation/model_input.h"
+#include "simulation/simulation_model.h"
 #include "simulation_runs_recorder.h"
 
 namespace {
@@ -425,8 +428,7 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
         switch (c.face) {
             case Face::System:
                 EXPECT_EQ(font.family(), system.family());
-                EXPECT_EQ(font.pointSizeF(), system.pointSizeF());
-                EXPECT_EQ(font.pixelSize(), system.pixelSize());
+                EXPECT_EQ(font.pixelSize(), systemFontPixels);
                 break;
             case Face::System11:
                 EXPECT_EQ(font.family(), system.family());
@@ -469,6 +471,19 @@ const QStringList focusOrder = {
 
 // Real key presses, because Qt's own handling lets Tab into a group of radio buttons at one button
 // only: every statistic button has its stop, forward and backward, around the whole dialog.
+// The design values, the caps of the counts and the estimates show whole in their fields.
+TEST_F(SimtestDialog, FieldsShowTheirValuesCapsAndEstimatesWhole) {
+    const QString size = QString::number(simulation::maxSimulatedPoints);
+    expectFieldsShowWhole(
+        simtest::instance(),
+        {{"EditField7", {size}},
+         {"EditField12", {size}},
+         {"EditField15", {"1000000", QString::number(simulation::maxSimulations)}},
+         {"EditField3", estimateTexts},
+         {"EditField8", estimateTexts},
+         {"EditField4", estimateTexts}});
+}
+
 TEST_F(SimtestDialog, TabAndShiftTabVisitEveryControlInTheDesignOrder) {
     const QStringList& order = focusOrder;
     simtest* dialog = simtest::instance();
