@@ -129,21 +129,6 @@ constexpr int lineEditInnerMargin = 2;
 // The caret stands one pixel right of the text; a text with room for it is never scrolled.
 constexpr int caretWidth = 1;
 
-// The width a field shows its text in: its box inside the frame and the text margins, less the
-// line edit's own inner margins.
-int textRoom(const QLineEdit* field) {
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.rect = field->contentsRect();
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                       &option, field)
-                                         : 0;
-    const QRect contents =
-        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-    const QMargins margins = field->textMargins();
-    return contents.width() - margins.left() - margins.right() - 2 * lineEditInnerMargin;
-}
-
 // Makes the field show each text whole: first without the line edit's inner margins, then, where
 // its box is narrower still, with its font's glyphs narrowed just enough.
 void showWhole(QLineEdit* field, const QStringList& texts) {
@@ -155,11 +140,11 @@ void showWhole(QLineEdit* field, const QStringList& texts) {
         }
         return width + caretWidth;
     };
-    if (needed(field->font()) <= textRoom(field)) {
+    if (needed(field->font()) <= fieldTextRoom(field)) {
         return;
     }
     field->setTextMargins(-lineEditInnerMargin, 0, -lineEditInnerMargin, 0);
-    const int room = textRoom(field);
+    const int room = fieldTextRoom(field);
     QFont font = field->font();
     // Widths scale with the stretch, give or take the rounding of each glyph.
     for (int stretch = std::clamp(100 * room / needed(font), 1, 99);
@@ -250,6 +235,21 @@ QWidget* makeControl(QWidget* window, const FormControl& c, QRect& box,
 }
 
 }  // namespace
+
+// The width a field shows its text in: its box inside the frame and the text margins, less the
+// line edit's own inner margins.
+int fieldTextRoom(const QLineEdit* field) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->contentsRect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * lineEditInnerMargin;
+}
 
 Form buildForm(QWidget* window, std::span<const FormControl> controls) {
     Form form;

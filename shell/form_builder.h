@@ -13,6 +13,7 @@
 // its font's glyphs.
 
 #include <QHash>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -92,3 +93,7 @@ class Form {
 // Builds the table's controls on `window`, whose size must already be its design size: locked
 // controls keep their distances from that size's edges whenever the window is resized.
 Form buildForm(QWidget* window, std::span<const FormControl> controls);
+
+// The width a field shows its text in: its box inside the frame and the text margins, less the
+// pixels the line edit keeps inside them on either side.
+int fieldTextRoom(const QLineEdit* field);

@@ -8,8 +8,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTimerEvent>
 #include <chrono>
@@ -20,6 +18,7 @@
 
 #include "core/block_runner.h"
 #include "core/module1.h"
+#include "shell/form_builder.h"
 #include "shell/prog.h"
 #include "shell/run_helper.h"
 #include "shell/seams.h"
@@ -45,15 +44,7 @@ struct ScriptedUi {
 // the 2 pixels QLineEdit keeps inside them on either side and a pixel for the caret; and with the
 // caret at its end the text starts where it starts with the caret at its start, not scrolled.
 inline testing::AssertionResult showsWhole(QLineEdit* field, const QString& text) {
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                       &option, field)
-                                         : 0;
-    const QRect contents =
-        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-    const QMargins margins = field->textMargins();
-    const int room = contents.width() - margins.left() - margins.right() - 2 * 2;
+    const int room = fieldTextRoom(field);
     const int advance = field->fontMetrics().horizontalAdvance(text);
     if (advance + 1 > room) {
         return testing::AssertionFailure()
