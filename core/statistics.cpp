@@ -165,6 +165,42 @@ double pearson(const Centred& x, const Centred& y) {
     return correlationFromSums(products, x.squares, y.squares);
 }
 
+void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count, double* sums) {
+    constexpr auto group = static_cast<std::int64_t>(lagGroup);
+    const auto n = static_cast<std::int64_t>(x.size());
+    const std::int64_t lastLag = firstLag + group - 1;
+    // Lag L pairs x[s] with y[s + L] for s in [max(0, -L), min(n, n - L)): the group's lags all
+    // hold their pairs on [wholeBegin, wholeEnd), and some of them on [begin, end).
+    const std::int64_t begin = std::max<std::int64_t>(0, -lastLag);
+    const std::int64_t end = std::min(n, n - firstLag);
+    const std::int64_t wholeBegin = std::min(std::max<std::int64_t>(0, -firstLag), end);
+    const std::int64_t wholeEnd = std::max(wholeBegin, std::min(n, n - lastLag));
+    std::array<double, lagGroup> s{};
+    const auto some = [&](std::int64_t at) {
+        const double d = x[static_cast<std::size_t>(at)];
+        for (std::int64_t g = 0; g < group; ++g) {
+            const std::int64_t partner = at + firstLag + g;
+            if (partner >= 0 && partner < n) {
+                s[static_cast<std::size_t>(g)] += d * y[static_cast<std::size_t>(partner)];
+            }
+        }
+    };
+    for (std::int64_t at = begin; at < wholeBegin; ++at) {
+        some(at);
+    }
+    for (std::int64_t at = wholeBegin; at < wholeEnd; ++at) {
+        const double d = x[static_cast<std::size_t>(at)];
+        const double* partner = y.data() + (at + firstLag);
+        for (std::size_t g = 0; g < lagGroup; ++g) {
+            s[g] += d * partner[g];
+        }
+    }
+    for (std::int64_t at = wholeEnd; at < end; ++at) {
+        some(at);
+    }
+    std::copy_n(s.begin(), count, sums);
+}
+
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
     if (std::any_of(x.begin(), x.end(), [](double value) { return std::isnan(value); })) {
         return rankByComparison(x, ranks, scratch);

@@ -107,6 +107,14 @@ class PredictorSet {
     int size_ = 0;
 };
 
+// Lags whose products one pass sums together: independent sums the processor overlaps.
+inline constexpr std::size_t lagGroup = 4;
+
+// sums[g] := the sum of x[s] * y[s + firstLag + g] over the s at which both lie in the series, in
+// increasing s, for g = 0..count - 1 (count <= lagGroup; x and y of one length, firstLag of any
+// sign). Each lag's sum takes the same products in the same order as a pass of its own.
+void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count, double* sums);
+
 // Scratch storage of the ranking, one item per value, owned by the caller.
 struct RankItem {
     double value;

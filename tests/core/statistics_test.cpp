@@ -237,6 +237,41 @@ TEST(StatisticsKernels, LagAutocorrelation) {
     EXPECT_TRUE(std::signbit(beyond));
 }
 
+// Every group of lags, of every first lag from below -N to above N and every count, against each
+// lag summed alone: the same products in the same order, so exactly equal. Values of mixed
+// magnitude make a different order show.
+TEST(StatisticsKernels, LagGroupsEqualEachLagSummedAlone) {
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const auto group = static_cast<std::int64_t>(statistics::lagGroup);
+    for (const std::size_t length : {0, 1, 2, 3, 5, 9, 23}) {
+        std::vector<double> x(length);
+        std::vector<double> y(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            x[i] = unit(engine) * std::pow(10.0, static_cast<double>(i % 5));
+            y[i] = unit(engine) * std::pow(10.0, static_cast<double>((i * 3) % 7));
+        }
+        const auto n = static_cast<std::int64_t>(length);
+        for (std::int64_t first = -n - group; first <= n + 1; ++first) {
+            for (std::size_t count = 1; count <= statistics::lagGroup; ++count) {
+                std::vector<double> sums(count, nan);
+                statistics::laggedProducts(x, y, first, count, sums.data());
+                for (std::size_t g = 0; g < count; ++g) {
+                    const std::int64_t lag = first + static_cast<std::int64_t>(g);
+                    double alone = 0;
+                    for (std::int64_t s = 0; s < n; ++s) {
+                        if (s + lag >= 0 && s + lag < n) {
+                            alone += x[static_cast<std::size_t>(s)] *
+                                     y[static_cast<std::size_t>(s + lag)];
+                        }
+                    }
+                    EXPECT_EQ(sums[g], alone) << "N " << length << ", lag " << lag;
+                }
+            }
+        }
+    }
+}
+
 struct LineCase {
     const char* name;
     std::vector<double> y;
