@@ -201,6 +201,24 @@ void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count
     std::copy_n(s.begin(), count, sums);
 }
 
+double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> /*storage*/) {
+    const std::size_t count = x.size();
+    if (count < 2 || !y.spread) {
+        return notANumber;
+    }
+    const double m = sum / static_cast<double>(count);
+    double squares = 0;
+    double products = 0;
+    bool spread = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double deviation = x[i] - m;
+        squares += deviation * deviation;
+        products += deviation * y.deviations[i];
+        spread = spread | (x[i] != x[0]);
+    }
+    return spread ? correlationFromSums(products, squares, y.squares) : notANumber;
+}
+
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
     if (std::any_of(x.begin(), x.end(), [](double value) { return std::isnan(value); })) {
         return rankByComparison(x, ranks, scratch);
@@ -263,11 +281,13 @@ double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY)
         const double difference = ranksX[i] - ranksY[i];
         d += difference * difference;
     }
-    const double size = static_cast<double>(ranksX.size());
-    const double cube = std::pow(size, 3);
-    const double sx = ((cube - size) - stxX) / 12;
-    const double sy = ((cube - size) - stxY) / 12;
-    return ((sx + sy) - d) / (2 * std::sqrt(sx * sy));
+    const SpearmanTerms terms(ranksX.size());
+    return SpearmanTerms::rho(d, terms.spread(stxX), terms.spread(stxY));
+}
+
+SpearmanTerms::SpearmanTerms(std::size_t n) {
+    const double size = static_cast<double>(n);
+    cubeLessN_ = std::pow(size, 3) - size;
 }
 
 double autocorrelation(Values x, std::int64_t lag) {

@@ -104,6 +104,14 @@ std::vector<double> drawWithTies(std::mt19937_64& engine, std::size_t length) {
     return values;
 }
 
+double sumOf(const std::vector<double>& x) {
+    double sum = 0;
+    for (const double value : x) {
+        sum += value;
+    }
+    return sum;
+}
+
 // The prepared forms run in the replicate loops: they must give the plain form's value exactly,
 // the same sums in the same order.
 TEST(StatisticsKernels, PreparedPearsonFormsEqualThePlainForm) {
@@ -130,16 +138,41 @@ TEST(StatisticsKernels, PreparedPearsonFormsEqualThePlainForm) {
             for (int k = 0; k < set.size(); ++k) {
                 const double expected = statistics::pearson(series, predictors[k]);
                 std::vector<double> predictorDeviations(length);
-                const double pairwise = statistics::pearson(
-                    centred, statistics::centre(predictors[k], predictorDeviations));
+                const statistics::Centred predictor =
+                    statistics::centre(predictors[k], predictorDeviations);
+                const double pairwise = statistics::pearson(centred, predictor);
+                const double fused =
+                    statistics::pearsonFromSum(series, sumOf(series), predictor, seriesDeviations);
                 if (std::isnan(expected)) {
-                    EXPECT_TRUE(std::isnan(r[k]) && std::isnan(pairwise)) << length;
+                    EXPECT_TRUE(std::isnan(r[k]) && std::isnan(pairwise) && std::isnan(fused))
+                        << length;
                 } else {
                     EXPECT_EQ(r[k], expected) << length;
                     EXPECT_EQ(pairwise, expected) << length;
+                    EXPECT_EQ(fused, expected) << length;
                 }
             }
         }
+    }
+}
+
+// Values whose sums round, so that another order of summation shows: the form from a sum against
+// the centred one, which gives the plain form's value.
+TEST(StatisticsKernels, PearsonFromASumEqualsTheCentredForm) {
+    std::mt19937_64 engine(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const std::size_t length : {2, 3, 20, 199}) {
+        std::vector<double> x(length);
+        std::vector<double> y(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            x[i] = 1e3 + unit(engine) * std::pow(10.0, static_cast<double>(i % 4));
+            y[i] = unit(engine);
+        }
+        std::vector<double> dx(length);
+        std::vector<double> dy(length);
+        const statistics::Centred cy = statistics::centre(y, dy);
+        const double centred = statistics::pearson(statistics::centre(x, dx), cy);
+        EXPECT_EQ(statistics::pearsonFromSum(x, sumOf(x), cy, dx), centred) << length;
     }
 }
 
