@@ -1,6 +1,5 @@
 #include "bootstrap/autocorrelation_series.h"
 
-#include <cmath>
 #include <vector>
 
 #include "core/grid_model.h"
@@ -17,9 +16,8 @@ std::string blockName(Integer block) {
     return block == 0 ? "ALL DATA" : "PHASE: " + str(phase[static_cast<std::size_t>(block)]);
 }
 
-double phaseMean(Integer p) {
-    return statistics::mean(
-        values(v[static_cast<std::size_t>(p)], phasen[static_cast<std::size_t>(p)]));
+statistics::Values phaseValues(Integer p) {
+    return values(v[static_cast<std::size_t>(p)], phasen[static_cast<std::size_t>(p)]);
 }
 
 }  // namespace
@@ -51,10 +49,14 @@ LevelRemoval RemoveLevel() {
     if (numphases != 2) {
         return LevelRemoval::notTwoPhases;
     }
-    const double shift = phaseMean(2) - phaseMean(1);
-    if (!std::isfinite(shift)) {
+    if (phaseValues(1).empty() || phaseValues(2).empty()) {
         return LevelRemoval::emptyPhase;
     }
+    // A lowered value is its deviation from its phase's mean put onto the first phase's mean, so
+    // a phase of equal values stays equal. The sums are taken in a unit that keeps them finite.
+    const statistics::Unit unit = statistics::unitOf(values(v[0], phasen[0]));
+    const double firstMean = unit.in(statistics::mean(phaseValues(1)));
+    const double secondMean = unit.in(statistics::mean(phaseValues(2)));
     // By code, not by position: the all-data series holds the non-empty DV cells in grid order, and
     // a phase-2 row may stand before a phase-1 row.
     const GridModel& grid = dataGrid();
@@ -66,7 +68,8 @@ LevelRemoval RemoveLevel() {
         }
         ++position;
         if (grid.cell(r, GridModel::phaseColumn) == secondCode) {
-            v[0][static_cast<std::size_t>(position)] -= shift;
+            double& value = v[0][static_cast<std::size_t>(position)];
+            value = unit.out((unit.in(value)-secondMean) + firstMean);
         }
     }
     phaseromved = true;

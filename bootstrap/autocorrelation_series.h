@@ -19,8 +19,8 @@ enum class LevelRemoval {
 };
 
 // Reloads the series store; with exactly two phases that both have values, lowers every all-data
-// value whose grid row carries phase 2's code by (mean of phase 2 - mean of phase 1). Sets
-// phaseromved to whether it removed.
+// value whose grid row carries phase 2's code to (value - mean of phase 2) + mean of phase 1.
+// Sets phaseromved to whether it removed.
 LevelRemoval RemoveLevel();
 
 }  // namespace Module1

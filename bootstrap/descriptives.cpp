@@ -18,7 +18,7 @@ double medianOfSorted(std::span<const double> sorted) {
     if (n % 2 == 1) {
         return sorted[n / 2];
     }
-    return (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    return statistics::mean(sorted.subspan(n / 2 - 1, 2));
 }
 }  // namespace
 
@@ -31,12 +31,7 @@ BlockStatistics blockStatistics(std::span<const double> x) {
     sortNaNLast(values);
     result.median = medianOfSorted(values);
     result.mean = statistics::mean(x);
-    // Divisor n. Equal values have no spread, whatever their two-pass deviations say.
-    result.stdDev =
-        x.empty() ? notANumber
-        : !statistics::hasSpread(x)
-            ? 0.0
-            : std::sqrt(statistics::centredSquares(x, result.mean) / static_cast<double>(x.size()));
+    result.stdDev = statistics::standardDeviation(x, static_cast<double>(x.size()));
     const statistics::Line line = statistics::leastSquaresLine(x);
     result.slope = line.slope;
     result.intercept = line.intercept;
@@ -126,6 +121,25 @@ std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& opt
         }
     }
     return bounds;
+}
+
+std::span<const double> inUnit(std::span<const double> x, statistics::Unit unit,
+                               std::span<double> storage) {
+    if (unit.exponent == 0) {
+        return x;
+    }
+    std::transform(x.begin(), x.end(), storage.begin(),
+                   [unit](double value) { return unit.in(value); });
+    return storage.first(x.size());
+}
+
+void meansOutOfUnit(std::span<const double> x, statistics::Unit unit, std::span<double> means) {
+    if (!statistics::hasSpread(x)) {
+        std::fill(means.begin(), means.end(), x.empty() ? notANumber : x[0]);
+    } else if (unit.exponent != 0) {
+        std::transform(means.begin(), means.end(), means.begin(),
+                       [unit](double mean) { return unit.out(mean); });
+    }
 }
 
 }  // namespace detail

@@ -22,6 +22,7 @@
 #include "core/random.h"
 #include "core/report_frame.h"
 #include "core/run_progress.h"
+#include "core/statistics.h"
 
 namespace bootstrap {
 
@@ -123,6 +124,13 @@ std::string blockTitle(Integer block);
 // The shown intervals' bounds of R sorted means; NaN when there are none.
 std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& options,
                                                   std::span<const double> sortedMeans);
+// The values a block's means are drawn from: x in the unit statistics::unitOf gives it, into
+// storage unless that unit is 1, so that no sum of a resample overflows.
+std::span<const double> inUnit(std::span<const double> x, statistics::Unit unit,
+                               std::span<double> storage);
+// The means drawn from x in that unit, back in x's own: a resample of equal values has their
+// value as mean.
+void meansOutOfUnit(std::span<const double> x, statistics::Unit unit, std::span<double> means);
 }  // namespace detail
 
 // The whole analysis over the series store: blocks 0..numphases in turn. One counter runs across
@@ -142,18 +150,22 @@ DescriptivesResult runDescriptives(const DescriptivesOptions& options, RunProgre
         const std::span<const double> x = detail::blockValues(block);
         if (options.means) {
             if (!x.empty()) {
+                const statistics::Unit unit = statistics::unitOf(x);
+                std::array<double, Module1::maxrows> storage;
+                const std::span<const double> drawn = detail::inUnit(x, unit, storage);
                 // Each mean writes its own element, so a split run leaves them in block order.
-                const auto kernel = [&x, &means, counter](Integer first, Integer last, auto& source,
-                                                          blockrun::NoTally&,
-                                                          RunProgress& blockProgress) {
-                    return resampleMeans(x, first - counter, last - counter, source, means, counter,
-                                         blockProgress);
+                const auto kernel = [&drawn, &means, counter](Integer first, Integer last,
+                                                              auto& source, blockrun::NoTally&,
+                                                              RunProgress& blockProgress) {
+                    return resampleMeans(drawn, first - counter, last - counter, source, means,
+                                         counter, blockProgress);
                 };
                 blockrun::NoTally tally;
                 if (!blockrun::runReplicates(counter + 1, counter + resamples, tally, kernel,
                                              progress, uniform)) {
                     return {};
                 }
+                detail::meansOutOfUnit(x, unit, means);
             } else {
                 std::fill(means.begin(), means.end(), std::numeric_limits<double>::quiet_NaN());
                 for (Integer r = 1; r <= resamples; ++r) {

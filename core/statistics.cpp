@@ -8,43 +8,15 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// Sums of products of deviations from the means.
-struct CentredSums {
-    double xy;
-    double xx;
-    double yy;
-};
+// x read in units of 2^exponent: a series of its own for the kernels below, which take either
+// this or the plain span, so both paths run the same arithmetic in the same order.
+struct InUnits {
+    Values x;
+    Unit unit;
 
-// When Scaled, x is read as x * 2^-shiftX and y as y * 2^-shiftY, which is exact.
-template <bool Scaled>
-CentredSums centredSums(Values x, Values y, int shiftX, int shiftY) {
-    const auto at = [](Values z, std::size_t i, int shift) {
-        if constexpr (Scaled) {
-            return std::ldexp(z[i], -shift);
-        } else {
-            (void)shift;
-            return z[i];
-        }
-    };
-    const std::size_t count = x.size();
-    double sumX = 0;
-    double sumY = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        sumX += at(x, i, shiftX);
-        sumY += at(y, i, shiftY);
-    }
-    const double meanX = sumX / static_cast<double>(count);
-    const double meanY = sumY / static_cast<double>(count);
-    CentredSums sums{0, 0, 0};
-    for (std::size_t i = 0; i < count; ++i) {
-        const double dx = at(x, i, shiftX) - meanX;
-        const double dy = at(y, i, shiftY) - meanY;
-        sums.xy += dx * dy;
-        sums.xx += dx * dx;
-        sums.yy += dy * dy;
-    }
-    return sums;
-}
+    std::size_t size() const { return x.size(); }
+    double operator[](std::size_t i) const { return unit.in(x[i]); }
+};
 
 // The binary exponent of the largest magnitude in z, so that z * 2^-exponent lies within (-1, 1);
 // 0 when a value is not finite.
@@ -58,6 +30,126 @@ int largestExponent(Values z) {
         std::frexp(largest, &exponent);
     }
     return exponent;
+}
+
+InUnits inOwnUnits(Values x) {
+    return {x, {largestExponent(x)}};
+}
+
+// Whether a sum of squares is one whose products with another such sum stay normal. In units of
+// 2^largestExponent the squares of a series with spread always are: its largest deviation is at
+// least 2^-55, its values below 1 in magnitude.
+bool squaresInRange(double squares) {
+    return squares >= 0x1p-511 && squares <= 0x1p511;
+}
+
+template <class Series>
+double sumOf(const Series& x) {
+    double sum = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sum += x[i];
+    }
+    return sum;
+}
+
+template <class Series>
+double squaresAbout(const Series& x, double centre) {
+    double squares = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        squares += (x[i] - centre) * (x[i] - centre);
+    }
+    return squares;
+}
+
+// Sums of products of deviations from the means.
+struct CentredSums {
+    double xy;
+    double xx;
+    double yy;
+};
+
+template <class Series>
+CentredSums centredSums(const Series& x, const Series& y) {
+    const std::size_t count = x.size();
+    double sumX = 0;
+    double sumY = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sumX += x[i];
+        sumY += y[i];
+    }
+    const double meanX = sumX / static_cast<double>(count);
+    const double meanY = sumY / static_cast<double>(count);
+    CentredSums sums{0, 0, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = x[i] - meanX;
+        const double dy = y[i] - meanY;
+        sums.xy += dx * dy;
+        sums.xx += dx * dx;
+        sums.yy += dy * dy;
+    }
+    return sums;
+}
+
+// Deviations of x from its mean into storage; returns their sum of squares.
+template <class Series>
+double deviationsOf(const Series& x, std::span<double> storage) {
+    const double m = sumOf(x) / static_cast<double>(x.size());
+    double squares = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double deviation = x[i] - m;
+        storage[i] = deviation;
+        squares += deviation * deviation;
+    }
+    return squares;
+}
+
+// The autocorrelation with the sum of squares it divides by.
+struct LagRatio {
+    double r;
+    double squares;
+};
+
+template <class Series>
+LagRatio lagRatio(const Series& x, std::int64_t lag) {
+    const auto count = static_cast<std::int64_t>(x.size());
+    const double m = sumOf(x) / static_cast<double>(count);
+    const std::int64_t products = count - lag;
+    double lagSum = 0;
+    for (std::int64_t j = 0; j < products; ++j) {
+        lagSum += (x[static_cast<std::size_t>(j + lag)] - m) * (x[static_cast<std::size_t>(j)] - m);
+    }
+    const double squares = squaresAbout(x, m);
+    return {((1.0 / static_cast<double>(products)) * lagSum) /
+                ((1.0 / static_cast<double>(count)) * squares),
+            squares};
+}
+
+// The line with the sum of squared deviations of the values from their mean.
+struct LineFit {
+    Line line;
+    double valueSquares;
+};
+
+template <class Series>
+LineFit lineFit(const Series& y, double meanValue) {
+    const std::size_t count = y.size();
+    double positionSum = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        positionSum += static_cast<double>(k);
+    }
+    const double meanPosition = positionSum / static_cast<double>(count);
+    double products = 0;
+    double squares = 0;
+    double valueSquares = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const double dk = static_cast<double>(k) - meanPosition;
+        const double dy = y[k - 1] - meanValue;
+        products += dk * dy;
+        squares += dk * dk;
+        valueSquares += dy * dy;
+    }
+    const double slope = products / squares;
+    return {{slope, meanValue - slope * meanPosition}, valueSquares};
 }
 
 // Adds a tie group of t values to stx.
@@ -96,20 +188,48 @@ double rankByComparison(Values x, std::span<double> ranks, std::span<RankItem> s
 
 }  // namespace
 
-double mean(Values x) {
-    double sum = 0;
+Unit unitOf(Values x) {
+    double largest = 0;
     for (const double value : x) {
-        sum += value;
+        if (std::isfinite(value)) {
+            largest = std::max(largest, std::fabs(value));
+        }
     }
-    return sum / static_cast<double>(x.size());
+    Unit unit;
+    if (largest != 0 && (largest < 0x1p-255 || largest > 0x1p255)) {
+        std::frexp(largest, &unit.exponent);
+    }
+    return unit;
+}
+
+double sumOver(Values x, double divisor) {
+    const double sum = sumOf(x);
+    if (std::isfinite(sum)) {
+        return sum / divisor;
+    }
+    const InUnits scaled = inOwnUnits(x);
+    return scaled.unit.out(sumOf(scaled) / divisor);
+}
+
+double mean(Values x) {
+    if (!x.empty() && !hasSpread(x)) {
+        return x[0];
+    }
+    return sumOver(x, static_cast<double>(x.size()));
 }
 
 double centredSquares(Values x, double centre) {
-    double squares = 0;
-    for (const double value : x) {
-        squares += (value - centre) * (value - centre);
+    return squaresAbout(x, centre);
+}
+
+double standardDeviation(Values x, double divisor) {
+    const double squares = centredSquares(x, mean(x));
+    if (squaresInRange(squares) || !hasSpread(x)) {
+        return std::sqrt(squares / divisor);
     }
-    return squares;
+    const InUnits scaled = inOwnUnits(x);
+    const double scaledMean = sumOf(scaled) / static_cast<double>(x.size());
+    return scaled.unit.out(std::sqrt(squaresAbout(scaled, scaledMean) / divisor));
 }
 
 bool hasSpread(Values x) {
@@ -125,13 +245,9 @@ double pearson(Values x, Values y) {
     if (x.size() < 2 || !hasSpread(x) || !hasSpread(y)) {
         return notANumber;
     }
-    constexpr double smallestNormal = std::numeric_limits<double>::min();
-    CentredSums sums = centredSums<false>(x, y, 0, 0);
-    double product = sums.xx * sums.yy;
-    const bool inRange = sums.xx >= smallestNormal && sums.yy >= smallestNormal &&
-                         product >= smallestNormal && std::isfinite(product);
-    if (!inRange) {
-        sums = centredSums<true>(x, y, largestExponent(x), largestExponent(y));
+    CentredSums sums = centredSums(x, y);
+    if (!squaresInRange(sums.xx) || !squaresInRange(sums.yy)) {
+        sums = centredSums(inOwnUnits(x), inOwnUnits(y));
     }
     return correlationFromSums(sums.xy, sums.xx, sums.yy);
 }
@@ -143,14 +259,12 @@ Centred centre(Values x, std::span<double> storage) {
     if (!centred.spread) {
         return centred;
     }
-    const double m = mean(x);
-    double squares = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double deviation = x[i] - m;
-        storage[i] = deviation;
-        squares += deviation * deviation;
+    centred.squares = deviationsOf(x, storage);
+    if (!squaresInRange(centred.squares)) {
+        const InUnits scaled = inOwnUnits(x);
+        centred.squares = deviationsOf(scaled, storage);
+        centred.exponent = scaled.unit.exponent;
     }
-    centred.squares = squares;
     return centred;
 }
 
@@ -294,35 +408,18 @@ double autocorrelation(Values x, std::int64_t lag) {
     if (lag < 0 || !hasSpread(x)) {
         return notANumber;
     }
-    const auto count = static_cast<std::int64_t>(x.size());
-    const double m = mean(x);
-    const std::int64_t products = count - lag;
-    double lagSum = 0;
-    for (std::int64_t j = 0; j < products; ++j) {
-        lagSum += (x[static_cast<std::size_t>(j + lag)] - m) * (x[static_cast<std::size_t>(j)] - m);
-    }
-    const double squares = centredSquares(x, m);
-    return ((1.0 / static_cast<double>(products)) * lagSum) /
-           ((1.0 / static_cast<double>(count)) * squares);
+    const LagRatio plain = lagRatio(x, lag);
+    return squaresInRange(plain.squares) ? plain.r : lagRatio(inOwnUnits(x), lag).r;
 }
 
 Line leastSquaresLine(Values y) {
-    const std::size_t count = y.size();
-    double positionSum = 0;
-    for (std::size_t k = 1; k <= count; ++k) {
-        positionSum += static_cast<double>(k);
+    const LineFit plain = lineFit(y, mean(y));
+    if (squaresInRange(plain.valueSquares) || !hasSpread(y)) {
+        return plain.line;
     }
-    const double meanPosition = positionSum / static_cast<double>(count);
-    const double meanValue = mean(y);
-    double products = 0;
-    double squares = 0;
-    for (std::size_t k = 1; k <= count; ++k) {
-        const double dk = static_cast<double>(k) - meanPosition;
-        products += dk * (y[k - 1] - meanValue);
-        squares += dk * dk;
-    }
-    const double slope = products / squares;
-    return {slope, meanValue - slope * meanPosition};
+    const InUnits scaled = inOwnUnits(y);
+    const Line line = lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line;
+    return {scaled.unit.out(line.slope), scaled.unit.out(line.intercept)};
 }
 
 }  // namespace statistics

@@ -3,6 +3,11 @@
 // no allocation, so every analysis loop and the module's named procedures compute each formula
 // once, with one order of summation. Spans are 0-based; position k of a series is element k - 1.
 // Sums of deviations are centred two-pass sums: the mean first, then the deviations from it.
+//
+// Values far from 1 are read in units of a power of two when their sums would overflow, or when
+// their sums of squares would leave [2^-511, 2^511], where a product of two such sums stays in the
+// normal range. The scaling is exact, so data of ordinary size never take that path and would
+// give the same bits if they did.
 
 #include <array>
 #include <cmath>
@@ -15,14 +20,33 @@ namespace statistics {
 
 using Values = std::span<const double>;
 
-// The sum of the values in index order over their number; NaN for no values.
+// Values in units of 2^exponent. Converting is exact while the results stay normal.
+struct Unit {
+    int exponent = 0;
+    double in(double value) const { return std::ldexp(value, -exponent); }
+    double out(double value) const { return std::ldexp(value, exponent); }
+};
+
+// The unit in which x's differences and squares stay well inside the normal range: exponent 0
+// when x's largest finite magnitude lies within [2^-255, 2^255] (or x holds no finite value but
+// 0), else that magnitude's binary exponent.
+Unit unitOf(Values x);
+
+// The sum of the values in index order over divisor.
+double sumOver(Values x, double divisor);
+
+// The sum of the values in index order over their number; NaN for no values. Equal values have
+// their own value as mean (tested as hasSpread does), so their deviations are exactly 0.
 double mean(Values x);
 
 // The sum of squared deviations from centre, in index order.
 double centredSquares(Values x, double centre);
 
-// At least two values, not all equal. Tested exactly: a two-pass mean of equal values need not
-// equal them, so its deviations need not be 0.
+// sqrt(centredSquares(x, mean(x)) / divisor): exactly 0 for equal values and a positive divisor.
+double standardDeviation(Values x, double divisor);
+
+// At least two values, not all equal. Tested exactly: a sum of equal values over their number
+// need not equal them.
 bool hasSpread(Values x);
 
 // r = S(xy) / sqrt(S(xx) S(yy)) from centred sums.
@@ -31,16 +55,16 @@ inline double correlationFromSums(double xy, double xx, double yy) {
 }
 
 // Pearson r of two spans of one length; NaN when fewer than 2 values or either has no spread.
-// Series whose sums would overflow or fall below the normal range are scaled by powers of two
-// first, which leaves r unchanged; ordinary data never takes that path.
 double pearson(Values x, Values y);
 
 // A series as deviations from its mean, with their sum of squares, for correlating one series
-// with others many times. The caller owns the deviations' storage.
+// with others many times. The caller owns the deviations' storage. Both are in units of
+// 2^exponent (0 but for values far from 1), which no correlation depends on.
 struct Centred {
     std::span<const double> deviations;
     double squares = 0;
     bool spread = false;
+    int exponent = 0;
 };
 
 // Centres x into storage (at least x.size() elements). Without spread nothing is computed or
@@ -169,7 +193,8 @@ class SpearmanTerms {
 double autocorrelation(Values x, std::int64_t lag);
 
 // The least-squares line of the values against their positions 1..N: slope = S(ky) / S(kk) and
-// intercept = mean(y) - slope * mean(k), from centred sums. Non-finite with fewer than 2 values.
+// intercept = mean(y) - slope * mean(k), from centred sums. Non-finite with fewer than 2 values;
+// equal values give the slope 0 and their value as intercept.
 struct Line {
     double slope;
     double intercept;

@@ -34,6 +34,7 @@ void pearsonLags(statistics::Values x, statistics::Values y, Integer lags, LagWo
     const statistics::Centred cx = statistics::centre(x, work.deviationsX);
     const statistics::Centred cy = statistics::centre(y, work.deviationsY);
     const bool spread = cx.spread && cy.spread;
+    // Both are in units of their own powers of two; the quotient below does not depend on them.
     const double reciprocal = 1.0 / static_cast<double>(length);
     const double spreads = std::sqrt(reciprocal * cx.squares) * std::sqrt(reciprocal * cy.squares);
     const std::size_t count = lagCount(lags);
@@ -50,7 +51,7 @@ void pearsonLags(statistics::Values x, statistics::Values y, Integer lags, LagWo
     for (std::size_t j = 0; j < count; ++j) {
         const double cov = r[j] * reciprocal;
         if (!covariance.empty()) {
-            covariance[j] = cov;
+            covariance[j] = std::ldexp(cov, cx.exponent + cy.exponent);
         }
         const Integer lag = static_cast<Integer>(j) - lags;
         r[j] = spread && overlapOf(lag, length).count > 0 ? cov / spreads : notANumber;

@@ -36,10 +36,9 @@ Points pointsOf(const Series& series, Integer first, Integer last) {
 
 Statistics::Phase phaseOf(const Series& series, Integer first, Integer last) {
     const Points points = pointsOf(series, first, last);
-    const double mean = statistics::mean(points.span());
     const auto count = static_cast<double>(points.count);
-    return {static_cast<Integer>(points.count), mean,
-            std::sqrt(statistics::centredSquares(points.span(), mean) / (count - 1))};
+    return {static_cast<Integer>(points.count), statistics::mean(points.span()),
+            statistics::standardDeviation(points.span(), count - 1)};
 }
 
 bool finite(std::initializer_list<double> values) {
@@ -85,8 +84,9 @@ double level(const Statistics& stats, const Statistics::Phase& phase, int k) {
     if (!stats.spread) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const double value = k == 0 ? phase.mean : phase.mean + k * phase.sd;
-    return (value - stats.mean) / stats.sd;
+    const statistics::Unit unit{stats.exponent};
+    const double value = k == 0 ? unit.in(phase.mean) : unit.in(phase.mean) + k * unit.in(phase.sd);
+    return (value - unit.in(stats.mean)) / unit.in(stats.sd);
 }
 
 // A phase's lines are drawn only when it has codes and points.
@@ -131,14 +131,17 @@ Statistics statistics(const Series& series, PhaseCounts counts) {
     Statistics stats;
     const Points all = pointsOf(series, 1, series.n);
     stats.mean = statistics::mean(all.span());
-    stats.sd = std::sqrt(statistics::centredSquares(all.span(), stats.mean) /
-                         (static_cast<double>(all.count) - 1));
+    stats.sd = statistics::standardDeviation(all.span(), static_cast<double>(all.count) - 1);
     // Without spread (one point, or all values equal) every point lies on the centre line.
     stats.spread = statistics::hasSpread(all.span());
+    const statistics::Unit unit = statistics::unitOf(all.span());
+    stats.exponent = unit.exponent;
     for (Integer row = 1; row <= series.n; ++row) {
         const auto i = static_cast<std::size_t>(row);
         if (series.filled[i]) {
-            stats.z[i] = stats.spread ? (series.value[i] - stats.mean) / stats.sd : 0;
+            stats.z[i] = stats.spread
+                             ? (unit.in(series.value[i]) - unit.in(stats.mean)) / unit.in(stats.sd)
+                             : 0;
         }
     }
     stats.a = phaseOf(series, 1, counts.a);

@@ -65,6 +65,9 @@ struct Statistics {
     bool spread = false;
     // z-score of each filled row; 0 for every point of a series without spread.
     std::array<double, Module1::maxrows + 1> z{};
+    // The z-scores and the phase levels are taken in units of 2^exponent, which keeps the
+    // differences of values far from 1 finite and their quotients exact; 0 for ordinary values.
+    int exponent = 0;
     struct Phase {
         Integer points = 0;
         double mean = 0;

@@ -61,33 +61,28 @@ void requireRunnable(const SimulationModel& model) {
 
 // A phase's sum over its model size, whatever the number of terms. A phase of size 0 has no mean,
 // also when pairs lie past the other phase: they belong to no phase of the model.
-double phaseMean(double sum, Integer size) {
-    return size > 0 ? sum / static_cast<double>(size) : notANumber;
+double phaseMean(statistics::Values terms, Integer size) {
+    return size > 0 ? statistics::sumOver(terms, static_cast<double>(size)) : notANumber;
 }
 
 // The observed phase means and the last point's z-score, from the complete pairs.
 LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB) {
     LastPointResult result;
-    double sumA = 0;
-    for (Integer i = 1; i <= std::min(phaseA, pairs); ++i) {
-        sumA += v1[i];
-    }
-    double sumB = 0;
-    for (Integer i = phaseA + 1; i <= pairs; ++i) {
-        sumB += v1[i];
-    }
-    result.phaseAMean = phaseMean(sumA, phaseA);
-    result.phaseBMean = phaseMean(sumB, phaseB);
-
     const statistics::Values observed = values(v1, pairs);
+    const std::size_t pointsA = static_cast<std::size_t>(std::clamp<Integer>(phaseA, 0, pairs));
+    result.phaseAMean = phaseMean(observed.first(pointsA), phaseA);
+    result.phaseBMean = phaseMean(observed.subspan(pointsA), phaseB);
+
     if (!statistics::hasSpread(observed)) {
         result.lastPointZ = notANumber;
         return result;
     }
-    const double mean = statistics::mean(observed);
+    // The difference in a unit that keeps it finite for values far from 1.
+    const statistics::Unit unit = statistics::unitOf(observed);
     const double deviation =
-        std::sqrt(statistics::centredSquares(observed, mean) / static_cast<double>(pairs - 1));
-    result.lastPointZ = (v1[pairs] - mean) / deviation;
+        statistics::standardDeviation(observed, static_cast<double>(pairs - 1));
+    result.lastPointZ =
+        (unit.in(v1[pairs]) - unit.in(statistics::mean(observed))) / unit.in(deviation);
     return result;
 }
 

@@ -110,6 +110,48 @@ TEST_F(AutocorrelationEntry, RemovalMarksTheReportAndACompletedRunClearsTheFlag)
     EXPECT_EQ(Module1::n, 6);  // reloaded
 }
 
+// Equal values stay equal through either option: no spread, so every lag is NaN and counts
+// nothing, where the rounding of their sums used to read as a significant autocorrelation.
+TEST_F(AutocorrelationEntry, FlatDataStayFlatThroughTheOptions) {
+    struct FlatCase {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> rows;
+        AutocorrelationSeries series;
+        int blocks;
+    };
+    const FlatCase cases[] = {
+        {"RemovalFromOneFlatSeries",
+         {{"0.1", "1"}, {"0.1", "1"}, {"0.1", "1"}, {"0.1", "2"}},
+         AutocorrelationSeries::phaseEffectRemoved,
+         3},
+        {"RemovalOfTwoFlatPhases",
+         {{"0.1", "1"}, {"0.1", "1"}, {"0.7", "2"}, {"0.7", "2"}},
+         AutocorrelationSeries::phaseEffectRemoved,
+         3},
+        {"OlsResidualsOfAFlatSeries",
+         {{"0.1", ""}, {"0.1", ""}, {"0.1", ""}},
+         AutocorrelationSeries::olsResiduals,
+         1},
+    };
+    for (const FlatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeRunWindows();
+        dataGrid().open();
+        fill(c.rows);
+        AutocorrelationOptions options = optionsOf(c.series);
+        options.lags = 2;
+        Module1::autocorrelation(options);
+        const QString shown = outputText();
+        const qsizetype report = shown.indexOf("Autocorrelations");
+        ASSERT_GE(report, 0);
+        EXPECT_EQ(shown.mid(report).count("Lag-1 = NaN, p = NaN\n"), c.blocks);
+        EXPECT_EQ(shown.mid(report).count("Lag-2 = NaN, p = NaN\n"), c.blocks);
+        EXPECT_FALSE(shown.contains(", p = ."));
+    }
+    // The residuals of the flat series are 0, not the rounding of its sum.
+    EXPECT_TRUE(outputText().contains("ALL DATA\n\nRESIDUALS:\n0\n0\n0\n\n"));
+}
+
 TEST_F(AutocorrelationEntry, ProgressCountsOnAcrossTheBlocks) {
     fill({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}});
     std::vector<std::string> shown;

@@ -118,6 +118,11 @@ TEST_F(SeriesOptions, RemovalLowersPhaseTwosRowsByTheDifferenceOfTheMeans) {
         // A code whose text no row matches has no values.
         {"PhaseWithoutValues", {{"1", "1"}, {"2", "a"}}, LevelRemoval::emptyPhase, {1, 2}},
         {"PhaseOfEmptyCells", {{"1", "1"}, {"", "2"}}, LevelRemoval::emptyPhase, {1}},
+        // Means far from 1 whose sums overflow are still means.
+        {"MeansWhoseSumsOverflow",
+         {{"1e308", "1"}, {"1e308", "1"}, {"-1e308", "2"}, {"-1e308", "2"}},
+         LevelRemoval::removed,
+         {1e308, 1e308, 1e308, 1e308}},
     };
     for (const RemovalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +139,24 @@ TEST_F(SeriesOptions, RemovalLowersPhaseTwosRowsByTheDifferenceOfTheMeans) {
     Module1::RemoveLevel();
     expectNear(row(1), {1, 3});
     expectNear(row(2), {10, 12});
+}
+
+// A lowered value is its deviation from its phase's mean on the first phase's mean: a flat phase
+// becomes exactly the first phase's mean, so two flat phases make one flat series.
+TEST_F(SeriesOptions, RemovalKeepsFlatPhasesFlat) {
+    const GridRows flat[] = {
+        {{"0.1", "1"}, {"0.1", "1"}, {"0.1", "1"}, {"0.1", "2"}},
+        {{"0.1", "1"}, {"0.1", "1"}, {"0.7", "2"}, {"0.7", "2"}},
+        {{"0.7", "2"}, {"0.1", "1"}, {"0.7", "2"}, {"0.1", "1"}, {"0.1", "1"}},
+    };
+    for (const GridRows& rows : flat) {
+        dataGrid().open();
+        fillGrid(rows);
+        ASSERT_EQ(Module1::RemoveLevel(), LevelRemoval::removed);
+        const std::vector<double> all = row(0);
+        // Phase 1 is the code of the first row.
+        EXPECT_EQ(all, std::vector<double>(all.size(), val(rows[0].first)));
+    }
 }
 
 }  // namespace

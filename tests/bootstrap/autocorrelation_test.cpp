@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,63 @@ TEST_F(AutocorrelationRun, RemovalReportMarksTheAllDataBlockOnly) {
     Module1::phaseromved = false;
     const auto raw = bootstrap::runAutocorrelation(options, quiet);
     EXPECT_FALSE(raw.phaseEffectRemoved);
+}
+
+// The same data at scales far from 1, whose products overflow or fall below the normal range,
+// through each of the series options: the observed r of every lag is the one at scale 1; at a
+// power of two, which scales exactly, so is the whole report, every resample's r included.
+TEST_F(AutocorrelationRun, DataFarFromOneGiveTheAutocorrelationsOfScaleOne) {
+    const std::vector<double> data = {1, 3, 2, 5, 6, 4, 9, 5, 8};
+    const char* codes[] = {"1", "1", "1", "1", "2", "2", "2", "2", "2"};
+    const auto runAt = [&](double scale, AutocorrelationSeries series) {
+        GridRows rows;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", data[i] * scale);
+            rows.emplace_back(text, codes[i]);
+        }
+        dataGrid().open();
+        fillGrid(rows);
+        if (series == AutocorrelationSeries::olsResiduals) {
+            Module1::fitOLSmodel();
+        } else if (series == AutocorrelationSeries::phaseEffectRemoved) {
+            EXPECT_EQ(Module1::RemoveLevel(), Module1::LevelRemoval::removed);
+        } else {
+            Module1::loadinfo();
+            Module1::loadphases();
+        }
+        AutocorrelationOptions options;
+        options.bootstraps = 400;
+        options.lags = 3;
+        options.series = series;
+        NoProgress quiet;
+        seedRandom(5);
+        return bootstrap::runAutocorrelation(options, quiet);
+    };
+    for (const AutocorrelationSeries series :
+         {AutocorrelationSeries::raw, AutocorrelationSeries::olsResiduals,
+          AutocorrelationSeries::phaseEffectRemoved}) {
+        SCOPED_TRACE(static_cast<int>(series));
+        const auto atScaleOne = runAt(1, series);
+        for (const double scale : {1e150, 1e200, 1e-150, 1e-200}) {
+            SCOPED_TRACE(scale);
+            const auto far = runAt(scale, series);
+            ASSERT_EQ(far.blocks.size(), 3u);
+            for (std::size_t i = 0; i < far.blocks.size(); ++i) {
+                for (std::size_t l = 0; l < far.blocks[i].lags.size(); ++l) {
+                    const double r = atScaleOne.blocks[i].lags[l].observed;
+                    ASSERT_TRUE(std::isfinite(r));
+                    EXPECT_NEAR(far.blocks[i].lags[l].observed, r, 1e-13) << i << ", " << l;
+                }
+            }
+        }
+        const std::string report = bootstrap::autocorrelationReport(atScaleOne);
+        for (const int exponent : {600, 1000, -600, -1000}) {
+            SCOPED_TRACE(exponent);
+            EXPECT_EQ(bootstrap::autocorrelationReport(runAt(std::ldexp(1.0, exponent), series)),
+                      report);
+        }
+    }
 }
 
 TEST_F(AutocorrelationRun, NoLagsStillResamplesAndAnRAboveNPrintsPlusZero) {

@@ -150,6 +150,27 @@ TEST_P(CorrelationRuns, ControlCancelsASplitRun) {
                          [&](const ControlHeldFromCount&) { GetParam().run(iterations); });
 }
 
+// Var1 far from 1: its sums of squares overflow (1e155) or fall below the normal range (1e-170),
+// yet the report shows the correlation of the same pairs at scale 1.
+TEST_P(CorrelationRuns, Var1FarFromOneShowsTheCorrelationOfItsPairs) {
+    const Entry& entry = GetParam();
+    const QString result = entry.kind == CorrelationKind::Pearson ? "\nPearson r = 0.9827076, p = "
+                                                                  : "\nRho = 1, p = ";
+    for (const char* scale : {"e155", "e-170"}) {
+        SCOPED_TRACE(scale);
+        closeRunWindows();
+        dataGrid().open();
+        const char* var1[] = {"1", "2", "3", "5"};
+        const char* var2[] = {"1", "2", "3", "4"};
+        for (int r = 1; r <= 4; ++r) {
+            dataGrid().setCell(r, GridModel::dvColumn, std::string(var1[r - 1]) + scale);
+            dataGrid().setCell(r, GridModel::phaseColumn, var2[r - 1]);
+        }
+        entry.run(1000);
+        EXPECT_TRUE(outputText().contains(result)) << outputText().toStdString();
+    }
+}
+
 TEST_P(CorrelationRuns, FewerThanTwoPairsGiveTheAlertAndNoProg) {
     const std::vector<std::vector<std::pair<const char*, const char*>>> grids = {
         {{"5", "1"}, {"7", ""}, {"", "2"}},  // one pair

@@ -288,6 +288,37 @@ TEST_F(BootstrapCorrelation, GoldenReportsOfBothKinds) {
         golden("Bootstrapped Spearman Rho", "5", "3", "5000", "Rho = 0.615587, p = {p}"));
 }
 
+// Var1 written at scales far from 1, whose sums of squares overflow or fall below the normal
+// range, reports as at scale 1: the same r and the same resamples counted.
+TEST_F(BootstrapCorrelation, Var1FarFromOneReportsAsAtScaleOne) {
+    for (const CorrelationKind kind : {CorrelationKind::Pearson, CorrelationKind::Spearman}) {
+        std::string atScaleOne;
+        for (const std::string scale :
+             {"", "e150", "e155", "e200", "e-150", "e-170", "e-200", "e300", "e-300"}) {
+            SCOPED_TRACE(scale);
+            dataGrid().open();
+            fillGrid({{"1" + scale, "1"},
+                      {"2" + scale, "2"},
+                      {"3" + scale, "3"},
+                      {"5" + scale, "4"},
+                      {"4" + scale, "6"},
+                      {"7" + scale, "5"}});
+            seedRandom(3);
+            const std::string report = runReport(kind, 2000);
+            if (atScaleOne.empty()) {
+                atScaleOne = report;
+            }
+            EXPECT_EQ(report, atScaleOne);
+        }
+    }
+    dataGrid().open();
+    fillGrid({{"1e155", "1"}, {"2e155", "2"}, {"3e155", "3"}, {"5e155", "4"}});
+    seedRandom(3);
+    expectCorrelationReport(
+        runReport(CorrelationKind::Pearson, 1000),
+        golden("Bootstrapped Pearson r", "4", "0", "1000", "Pearson r = 0.9827076, p = {p}"));
+}
+
 TEST_F(BootstrapCorrelation, AnObservedZeroCountsEveryResampleAndNaNCountsNone) {
     struct Case {
         CorrelationKind kind;

@@ -322,6 +322,77 @@ TEST_F(DescriptivesRun, NinetyFivePercentBoundsFromFixedUniforms) {
     EXPECT_EQ(intervalLines(run(options, 0.999)), (Lines{"11 TO 11", "5 TO 5", "11 TO 11"}));
 }
 
+// Values near the largest Double: their sums overflow, their statistics do not.
+TEST_F(DescriptivesRun, ValuesNearTheLargestDoubleGiveFiniteLines) {
+    DescriptivesOptions options;
+    options.resamples = 40;
+    load({{"1e308", ""}, {"1e308", ""}});
+    EXPECT_EQ(report_golden::reportLines(run(options, 0.5)),
+              join({heading("ALL DATA"),
+                    {"N = 2", "Number of iterations = 40", "Median = 1e+308", "", "Mean = 1e+308",
+                     "95% C.I. = 1e+308 TO 1e+308", "", "StdDev = 0", "OLS Slope = 0",
+                     "Intercept = 1e+308"},
+                    closing}));
+    // Every draw the first value, then every draw the last.
+    load({{"1.2e308", ""}, {"1.6e308", ""}});
+    const Lines common = {"N = 2", "Number of iterations = 40", "Median = 1.4e+308", "",
+                          "Mean = 1.4e+308"};
+    const Lines rest = {"", "StdDev = 2e+307", "OLS Slope = 4e+307", "Intercept = 8e+307"};
+    EXPECT_EQ(
+        report_golden::reportLines(run(options, 0)),
+        join({heading("ALL DATA"), common, {"95% C.I. = 1.2e+308 TO 1.2e+308"}, rest, closing}));
+    EXPECT_EQ(
+        report_golden::reportLines(run(options, 0.999)),
+        join({heading("ALL DATA"), common, {"95% C.I. = 1.6e+308 TO 1.6e+308"}, rest, closing}));
+}
+
+// The same values at scales far from 1 give every number of the report times the scale, to the
+// 7 digits it shows.
+TEST_F(DescriptivesRun, ValuesFarFromOneScaleEveryNumber) {
+    DescriptivesOptions options;
+    options.resamples = 40;
+    load(f1);
+    const Lines atScaleOne = report_golden::reportLines(run(options, 0.3));
+    // A line's label and its numbers: "Mean = 7.111111", "95% C.I. = 2 TO 11".
+    const auto split = [](const std::string& line) {
+        const std::size_t equals = line.find(" = ");
+        std::vector<double> numbers;
+        std::string label = line;
+        if (equals != std::string::npos && !line.starts_with("N = ") &&
+            !line.starts_with("Number of")) {
+            label = line.substr(0, equals);
+            std::string rest = line.substr(equals + 3);
+            for (std::size_t to; (to = rest.find(" TO ")) != std::string::npos;) {
+                numbers.push_back(std::stod(rest.substr(0, to)));
+                rest = rest.substr(to + 4);
+            }
+            numbers.push_back(std::stod(rest));
+        }
+        return std::pair{label, numbers};
+    };
+    for (const char* exponent : {"150", "200", "-150", "-200"}) {
+        SCOPED_TRACE(exponent);
+        const double scale = std::stod(std::string("1e") + exponent);
+        GridRows scaled = f1;
+        for (auto& [value, code] : scaled) {
+            value += std::string("e") + exponent;
+        }
+        load(scaled);
+        const Lines far = report_golden::reportLines(run(options, 0.3));
+        ASSERT_EQ(far.size(), atScaleOne.size());
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            const auto [label, numbers] = split(atScaleOne[i]);
+            const auto [farLabel, farNumbers] = split(far[i]);
+            EXPECT_EQ(farLabel, label);
+            ASSERT_EQ(farNumbers.size(), numbers.size()) << far[i];
+            for (std::size_t k = 0; k < numbers.size(); ++k) {
+                EXPECT_NEAR(farNumbers[k] / scale, numbers[k], 1e-6 * std::fabs(numbers[k]))
+                    << far[i];
+            }
+        }
+    }
+}
+
 namespace {
 
 struct ReportCase {

@@ -39,14 +39,16 @@ struct MomentCase {
     bool spread;
 };
 
-// 0.1 three times sums to 0.30000000000000004: the mean is not 0.1, the deviations are not 0.
+// 0.1 three times sums to 0.30000000000000004, yet equal values have their own value as mean, so
+// their deviations are 0.
 const std::vector<MomentCase> momentCases = {
     {"NoValues", {}, nan, 0, false},
     {"OneValue", {3.5}, 3.5, 0, false},
     {"TwoEqualValues", {-2, -2}, -2, 0, false},
     {"TwoValues", {1, 4}, 2.5, 4.5, true},
     {"HandComputed", {1, 2, 3, 4}, 2.5, 5, true},
-    {"EqualValuesWhoseMeanIsInexact", {0.1, 0.1, 0.1}, 0.30000000000000004 / 3, 0, false},
+    {"EqualValuesWhoseSumIsInexact", {0.1, 0.1, 0.1}, 0.1, 0, false},
+    {"EqualValuesWhoseSumOverflows", {1e308, 1e308}, 1e308, 0, false},
     {"NegativeZeroEqualsZero", {0.0, -0.0}, 0, 0, false},
     {"LargeOffset", {1e9 + 1, 1e9 + 2, 1e9 + 3}, 1e9 + 2, 2, true},
 };
@@ -58,6 +60,10 @@ TEST(StatisticsKernels, CentredMoments) {
         EXPECT_EQ(statistics::hasSpread(c.x), c.spread) << c.name;
         if (!c.x.empty() && c.spread) {
             EXPECT_EQ(statistics::centredSquares(c.x, mean), c.squares) << c.name;
+        }
+        if (!c.x.empty() && !c.spread) {
+            EXPECT_EQ(statistics::centredSquares(c.x, mean), 0) << c.name;
+            EXPECT_EQ(statistics::standardDeviation(c.x, 1), 0) << c.name;
         }
     }
 }
@@ -88,9 +94,7 @@ TEST(StatisticsKernels, PearsonOfTwoSpansAndOfTheirCentredForms) {
         std::vector<double> dy(c.y.size());
         const statistics::Centred x = statistics::centre(c.x, dx);
         const statistics::Centred y = statistics::centre(c.y, dy);
-        if (c.name != std::string("HugeValues")) {  // only the plain form rescales
-            expectSame(statistics::pearson(x, y), c.r, 1e-15, c.name);
-        }
+        expectSame(statistics::pearson(x, y), c.r, 1e-15, c.name);
     }
 }
 
@@ -356,5 +360,130 @@ TEST_P(ReferenceSetKernels, GiveTheCertifiedMeanAndAutocorrelation) {
 
 INSTANTIATE_TEST_SUITE_P(Nist, ReferenceSetKernels, ::testing::ValuesIn(referenceSets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every statistic of the same data at scales far from 1, where the plain sums overflow or their
+// squares fall below the normal range: the scale-free ones (correlations, z-like ratios) equal
+// the statistics of the data at scale 1, the others scale with the data.
+struct KernelResults {
+    double mean;
+    double sd;
+    double pearson;
+    double centredPearson;
+    double predictorPearson;
+    double autocorrelation;
+    double slope;
+    double intercept;
+};
+
+KernelResults kernelResults(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<double> dx(x.size());
+    std::vector<double> dy(y.size());
+    const statistics::Centred cx = statistics::centre(x, dx);
+    const statistics::Centred cy = statistics::centre(y, dy);
+    statistics::PredictorSet<205> predictors;
+    predictors.add(cy);
+    double r[statistics::PredictorSet<205>::capacity];
+    predictors.correlations(cx, r);
+    const statistics::Line line = statistics::leastSquaresLine(x);
+    return {statistics::mean(x),
+            statistics::standardDeviation(x, static_cast<double>(x.size() - 1)),
+            statistics::pearson(x, y),
+            statistics::pearson(cx, cy),
+            r[0],
+            statistics::autocorrelation(x, 1),
+            line.slope,
+            line.intercept};
+}
+
+std::vector<double> times(const std::vector<double>& x, double scale) {
+    std::vector<double> scaled = x;
+    for (double& value : scaled) {
+        value *= scale;
+    }
+    return scaled;
+}
+
+TEST(StatisticsKernels, DataFarFromOneGiveTheStatisticsOfOrdinaryData) {
+    const std::vector<double> x = {1, 2, 3, 5, 4, 7, 6, -2};
+    const std::vector<double> y = {1, 2, 3, 4, 6, 5, 8, 1};
+    const KernelResults plain = kernelResults(x, y);
+    ASSERT_NEAR(plain.pearson, 0.8157272779446573, 1e-15);
+    for (const double scale : {1e150, 1e200, 1e-150, 1e-200, 1e300, 1e-300}) {
+        SCOPED_TRACE(scale);
+        // Only x is scaled: the correlations pair a series far from 1 with an ordinary one.
+        const KernelResults far = kernelResults(times(x, scale), y);
+        const auto relative = [](double expected) { return 1e-14 * std::fabs(expected); };
+        EXPECT_NEAR(far.mean, plain.mean * scale, relative(plain.mean * scale));
+        EXPECT_NEAR(far.sd, plain.sd * scale, relative(plain.sd * scale));
+        EXPECT_NEAR(far.slope, plain.slope * scale, relative(plain.slope * scale));
+        EXPECT_NEAR(far.intercept, plain.intercept * scale, relative(plain.intercept * scale));
+        for (const double r : {far.pearson, far.centredPearson, far.predictorPearson}) {
+            EXPECT_NEAR(r, plain.pearson, 1e-14);
+        }
+        EXPECT_NEAR(far.autocorrelation, plain.autocorrelation, 1e-14);
+        // Both far from 1, at scales whose products leave the range in opposite directions.
+        const KernelResults both = kernelResults(times(x, scale), times(y, 1 / scale));
+        EXPECT_NEAR(both.pearson, plain.pearson, 1e-14);
+        EXPECT_NEAR(both.centredPearson, plain.pearson, 1e-14);
+    }
+}
+
+// A power of two scales exactly, so the statistics scale exactly too: bit for bit.
+TEST(StatisticsKernels, PowersOfTwoScaleTheStatisticsExactly) {
+    const std::vector<double> x = {0.1, 0.7, 0.3, 1.9, 0.4};
+    const std::vector<double> y = {2.5, 1.5, 3.25, 0.5, 1};
+    const KernelResults plain = kernelResults(x, y);
+    for (const int exponent : {600, 1000, -600, -1000}) {
+        SCOPED_TRACE(exponent);
+        const double scale = std::ldexp(1.0, exponent);
+        const KernelResults far = kernelResults(times(x, scale), y);
+        EXPECT_EQ(far.mean, std::ldexp(plain.mean, exponent));
+        EXPECT_EQ(far.sd, std::ldexp(plain.sd, exponent));
+        EXPECT_EQ(far.slope, std::ldexp(plain.slope, exponent));
+        EXPECT_EQ(far.intercept, std::ldexp(plain.intercept, exponent));
+        EXPECT_EQ(far.pearson, plain.pearson);
+        EXPECT_EQ(far.centredPearson, plain.pearson);
+        EXPECT_EQ(far.predictorPearson, plain.pearson);
+        EXPECT_EQ(far.autocorrelation, plain.autocorrelation);
+    }
+}
+
+// At the ends of the range: sums that overflow although the answer does not.
+TEST(StatisticsKernels, ValuesNearTheLargestDoubleGiveFiniteStatistics) {
+    const double top = std::numeric_limits<double>::max();
+    const auto near = [](double value, double expected) {
+        EXPECT_NEAR(value, expected, 1e-15 * std::fabs(expected));
+    };
+    EXPECT_EQ(statistics::mean(std::vector<double>{top, top, top}), top);
+    EXPECT_EQ(statistics::mean(std::vector<double>{top, -top}), 0);
+    near(statistics::mean(std::vector<double>{1.5e308, 1.7e308, 1.6e308}), 1.6e308);
+    near(statistics::sumOver(std::vector<double>{1e308, 1e308, 1e308}, 6), 0.5e308);
+    EXPECT_EQ(statistics::standardDeviation(std::vector<double>{1e308, -1e308}, 2), 1e308);
+    const statistics::Line falling =
+        statistics::leastSquaresLine(std::vector<double>{1e308, 0.5e308, 0});
+    near(falling.slope, -0.5e308);
+    near(falling.intercept, 1.5e308);
+    EXPECT_NEAR(
+        statistics::pearson(std::vector<double>{top, -top, top}, std::vector<double>{1, 2, 3}), 0,
+        1e-15);
+    EXPECT_NEAR(statistics::autocorrelation(std::vector<double>{top, -top, top, -top}, 1), -1,
+                1e-15);
+    // Equal values: their own value as mean and intercept, no slope.
+    const statistics::Line flat = statistics::leastSquaresLine(std::vector<double>{top, top});
+    EXPECT_EQ(flat.slope, 0);
+    EXPECT_EQ(flat.intercept, top);
+}
+
+TEST(StatisticsKernels, TheUnitOfValuesFarFromOne) {
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{}).exponent, 0);
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{0, -0.0}).exponent, 0);
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{1e-70, 3, -1e70}).exponent, 0);
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{1, -0x1p300}).exponent, 301);
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{0x1p-300, 0}).exponent, -299);
+    EXPECT_EQ(statistics::unitOf(std::vector<double>{nan, inf, 0x1p-300}).exponent, -299);
+    const statistics::Unit unit{-299};
+    EXPECT_EQ(unit.in(0x1p-300), 0.5);
+    EXPECT_EQ(unit.out(0.5), 0x1p-300);
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,42 @@ TEST(SpearmanLags, ReadNothingPastTheSeries) {
     const double stxXl = statistics::midRanks(xs.subspan(99, 100), rx, scratch);
     const double stxYl = statistics::midRanks(ys.first(100), ry, scratch);
     EXPECT_EQ(result.crossr[0], statistics::spearmanFromRanks(rx, stxXl, ry, stxYl));
+}
+
+}  // namespace
+
+namespace {
+
+// The same series at scales far from 1, where the co-products overflow or fall below the normal
+// range: every lag's correlation is the one at scale 1, and the co-product sums scale with the
+// series.
+TEST(PearsonLags, SeriesFarFromOneGiveTheCorrelationsOfScaleOne) {
+    const std::vector<double> x = {1, 3, 2, 5, 4, 6, 8, 7};
+    const std::vector<double> y = {2, 1, 4, 3, 6, 5, 7, 9};
+    const auto plain = crosslag::laggedCrossCorrelation(x, y, 3, CorrelationMethod::Pearson);
+    for (const double scale : {1e150, 1e200, 1e-150, 1e-200}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> scaled = x;
+        for (double& value : scaled) {
+            value *= scale;
+        }
+        // Scaled against ordinary, ordinary against scaled, and both scaled.
+        const std::vector<double>* pairs[][4] = {
+            {&scaled, &y, &x, &y}, {&y, &scaled, &y, &x}, {&scaled, &scaled, &x, &x}};
+        for (const auto& pair : pairs) {
+            const auto far =
+                crosslag::laggedCrossCorrelation(*pair[0], *pair[1], 3, CorrelationMethod::Pearson);
+            const auto reference =
+                crosslag::laggedCrossCorrelation(*pair[2], *pair[3], 3, CorrelationMethod::Pearson);
+            expectLagValues(far.crossr, reference.crossr, 1e-14);
+        }
+        const auto far = crosslag::laggedCrossCorrelation(scaled, y, 3, CorrelationMethod::Pearson);
+        for (std::size_t j = 0; j < far.crosscov.size(); ++j) {
+            EXPECT_NEAR(far.crosscov[j] / scale, plain.crosscov[j],
+                        1e-14 * std::fabs(plain.crosscov[j]))
+                << j;
+        }
+    }
 }
 
 }  // namespace

@@ -174,6 +174,42 @@ TEST_F(FigureDrawing, PhaseLinesLieOnTheOverallScaleAndMeetAtTheBoundary) {
     expectHorizontal(sigmas[11], 400, 800, 300);
 }
 
+// The picture of values far from 1 is the picture of the same values at scale 1: the points and
+// the phase lines, whose z-scores come from sums that would overflow or fall below the normal
+// range. Only the value labels differ.
+TEST_F(FigureDrawing, ValuesFarFromOneDrawThePictureOfScaleOne) {
+    const GridRows rows = {{"1", "0"}, {"2", "0"}, {"3", "0"}, {"7", "1"}, {"8", "1"}, {"9", "1"}};
+    Options options = everything();
+    options.showValues = false;
+    const std::vector<Step> atScaleOne = drawn(rows, options);
+    for (const std::string scale : {"e150", "e200", "e-150", "e-200", "e307"}) {
+        SCOPED_TRACE(scale);
+        GridRows scaled = rows;
+        for (auto& [value, code] : scaled) {
+            value += scale;
+        }
+        const std::vector<Step> steps = drawn(scaled, options);
+        ASSERT_EQ(steps.size(), atScaleOne.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].shape, atScaleOne[i].shape) << i;
+            EXPECT_NEAR(steps[i].y1, atScaleOne[i].y1, 1e-9) << i;
+            EXPECT_NEAR(steps[i].y2, atScaleOne[i].y2, 1e-9) << i;
+        }
+    }
+    // Values whose differences overflow: z-scores of -1, 1 and 0.
+    dataGrid().open();
+    const figure::Series series = seriesOf({{"-1.7e308", "0"}, {"1.7e308", "0"}, {"0", "1"}});
+    const figure::Statistics stats = figure::statistics(series, figure::GetNs(dataGrid()));
+    EXPECT_DOUBLE_EQ(stats.sd, 1.7e308);
+    EXPECT_DOUBLE_EQ(stats.z[1], -1);
+    EXPECT_DOUBLE_EQ(stats.z[2], 1);
+    EXPECT_EQ(stats.z[3], 0);
+    EXPECT_EQ(only(figure::drawing(series, figure::GetNs(dataGrid()), 0, everything()),
+                   Shape::Circle, figure::black)
+                  .size(),
+              3u);
+}
+
 TEST_F(FigureDrawing, EveryOptionDrawsItsLayerInOrderWithValuesOverNumbers) {
     const std::vector<Step> steps = drawn({{"1", "0"}, {"3", "1"}, {"2", "1"}},
                                           {.showMean = true,

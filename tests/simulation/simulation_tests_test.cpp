@@ -218,6 +218,33 @@ TEST_F(SimulationRun, LastPointReadsOnlyThePairs) {
     EXPECT_TRUE(std::isnan(result.lastPoint.p));  // no simulated last value
 }
 
+// The pairs' DV at scales far from 1, where its sums overflow or its squares fall below the normal
+// range: the same correlations and last-point z-score as at scale 1, the phase means scaled.
+TEST_F(SimulationRun, PairsFarFromOneGiveTheStatisticsOfScaleOne) {
+    const auto observe = [&](double scale) {
+        storeModelAndDesign(nullModel(4, 4));
+        std::vector<double> series = tiedSeries;
+        for (double& value : series) {
+            value *= scale;
+        }
+        storePairs(series, phaseCodes);
+        return runSimulationTest(allSlots(SimulationStatistic::PearsonR, 0), quiet);
+    };
+    const SimulationResult atScaleOne = observe(1);
+    for (const double scale : {1e150, 1e200, 1e-150, 1e-200, 1e307}) {
+        SCOPED_TRACE(scale);
+        const SimulationResult far = observe(scale);
+        for (std::size_t slot = 0; slot < slotCount; ++slot) {
+            EXPECT_NEAR(far.slotResults[slot].observed, atScaleOne.slotResults[slot].observed,
+                        1e-14)
+                << slot;
+        }
+        EXPECT_NEAR(far.lastPoint.lastPointZ, atScaleOne.lastPoint.lastPointZ, 1e-14);
+        EXPECT_NEAR(far.lastPoint.phaseAMean / scale, atScaleOne.lastPoint.phaseAMean, 1e-14);
+        EXPECT_NEAR(far.lastPoint.phaseBMean / scale, atScaleOne.lastPoint.phaseBMean, 1e-14);
+    }
+}
+
 TEST_F(SimulationRun, LastPointAtTheMeanCountsEveryReplicate) {
     storeModelAndDesign(nullModel(5, 5));
     storePairs({1, 2, 3, 4, 5, 6, 7, 8, 9, 5}, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2});
