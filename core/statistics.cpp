@@ -315,7 +315,7 @@ void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count
     std::copy_n(s.begin(), count, sums);
 }
 
-double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> /*storage*/) {
+double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> storage) {
     const std::size_t count = x.size();
     if (count < 2 || !y.spread) {
         return notANumber;
@@ -330,7 +330,13 @@ double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> 
         products += deviation * y.deviations[i];
         spread = spread | (x[i] != x[0]);
     }
-    return spread ? correlationFromSums(products, squares, y.squares) : notANumber;
+    if (!spread) {
+        return notANumber;
+    }
+    if (!squaresInRange(squares)) {
+        return pearson(centre(x, storage), y);
+    }
+    return correlationFromSums(products, squares, y.squares);
 }
 
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {

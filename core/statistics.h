@@ -76,7 +76,7 @@ double pearson(const Centred& x, const Centred& y);
 
 // pearson(centre(x, storage), y), bit for bit, given x's sum in index order (from 0), which a
 // caller that builds x can add up as it goes: x's deviations' squares and their products with
-// y's in one pass, each sum in index order.
+// y's in one pass, each sum in index order. Only values far from 1 take centre's path, scaled.
 double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> storage);
 
 // Up to eight fixed predictors of one length, centred once and stored side by side, so that one
