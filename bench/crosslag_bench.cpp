@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const Target targets[] = {{"BM_Replicate/Pearson/5", 0.70},
-                              {"BM_Replicate/Pearson/99", 0},
+                              {"BM_Replicate/Pearson/99", 0.70},
                               {"BM_Replicate/Spearman/5", 0.25},
                               {"BM_Replicate/Spearman/99", 0.05}};
     const auto floor = reporter.rates.find("BM_Deviates");
