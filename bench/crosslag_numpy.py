@@ -72,7 +72,7 @@ def simulate(model, count, rng):
 
 
 def lag_correlations(model, x, y):
-    """The correlations at the lags -K..K of each column pair of x and y, shape (2K + 1, columns)."""
+    """The correlations at the lags -K..K of each column pair of x and y: (2K + 1, columns)."""
     dx = x - x.mean(axis=0)
     dy = y - y.mean(axis=0)
     spreads = np.sqrt(np.einsum("tb,tb->b", dx, dx) * np.einsum("tb,tb->b", dy, dy)) / model.length

@@ -13,7 +13,9 @@ ratios project / numpy.
     bench/numpy_compare.py [--bench build/bench/bench/parallel_bench]
         [--crosslag-bench build/bench/bench/crosslag_bench] [--cases pearson,crosslag] [--rounds 5]
 
-Debian's python3-numpy serves /usr/bin/python3, hence the interpreter above.
+Debian's python3-numpy serves /usr/bin/python3, hence the interpreter above. Where
+OPENBLAS_CORETYPE or OPENBLAS_L2_SIZE is set, which slows a current numpy, unset both for this
+command alone: env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE bench/numpy_compare.py ...
 """
 
 import argparse
@@ -24,8 +26,8 @@ import subprocess
 import sys
 import tempfile
 
-import crosslag_numpy
-import pearson_numpy  # exits with a message when numpy is missing
+import crosslag_numpy  # each exits with a message when numpy is missing
+import pearson_numpy
 
 LENGTHS = (20, 200)
 # Series per numpy run: about a second each, enough for a steady rate.
@@ -88,14 +90,16 @@ def print_medians(rates, rounds, unit, targets):
 
 def require(binary, target):
     if not os.access(binary, os.X_OK):
-        sys.exit(f"{binary} is missing: build it first (cmake --build build/bench --target {target})")
+        sys.exit(f"{binary} is missing: build it first "
+                 f"(cmake --build build/bench --target {target})")
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     bench_dir = os.path.join(here, "..", "build", "bench", "bench")
     parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
-    parser.add_argument("--bench", default=os.path.normpath(os.path.join(bench_dir, "parallel_bench")),
+    parser.add_argument("--bench",
+                        default=os.path.normpath(os.path.join(bench_dir, "parallel_bench")),
                         help="the parallel_bench binary of a Release build")
     parser.add_argument("--crosslag-bench",
                         default=os.path.normpath(os.path.join(bench_dir, "crosslag_bench")),
