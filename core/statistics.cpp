@@ -15,7 +15,7 @@ struct InUnits {
     Unit unit;
 
     std::size_t size() const { return x.size(); }
-    double operator[](std::size_t i) const { return unit.in(x[i]); }
+    double operator[](std::size_t i) const { return std::ldexp(x[i], -unit.exponent); }
 };
 
 // The binary exponent of the largest magnitude in z, so that z * 2^-exponent lies within (-1, 1);

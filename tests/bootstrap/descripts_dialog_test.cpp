@@ -309,6 +309,21 @@ TEST_F(DescriptsDialog, OkAppendsTheEnginesReportOnceAndCloses) {
     EXPECT_EQ(outputText(), "Earlier report\n" + shown(engineReport(options)));
 }
 
+// Values whose sums overflow: the dialog's report shows their mean, spread and line.
+TEST_F(DescriptsDialog, ValuesNearTheLargestDoubleReportFiniteStatistics) {
+    dataGrid().setCell(1, GridModel::dvColumn, "1e308");
+    dataGrid().setCell(2, GridModel::dvColumn, "1e308");
+    descripts* dialog = descripts::instance();
+    dialog->EditField1->setText("100");
+    dialog->PushButton1->click();
+    const QString shown = outputText();
+    for (const char* line :
+         {"\nMedian = 1e+308\n", "\nMean = 1e+308\n", "\n95% C.I. = 1e+308 TO 1e+308\n",
+          "\nStdDev = 0\n", "\nOLS Slope = 0\n", "\nIntercept = 1e+308\n"}) {
+        EXPECT_TRUE(shown.contains(line)) << line << shown.toStdString();
+    }
+}
+
 namespace {
 
 struct ProgressCase {
