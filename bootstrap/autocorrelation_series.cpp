@@ -55,8 +55,8 @@ LevelRemoval RemoveLevel() {
     // A lowered value is its deviation from its phase's mean put onto the first phase's mean, so
     // a phase of equal values stays equal. The sums are taken in a unit that keeps them finite.
     const statistics::Unit unit = statistics::unitOf(values(v[0], phasen[0]));
-    const double firstMean = unit.in(statistics::mean(phaseValues(1)));
-    const double secondMean = unit.in(statistics::mean(phaseValues(2)));
+    const double firstMean = unit.toUnit(statistics::mean(phaseValues(1)));
+    const double secondMean = unit.toUnit(statistics::mean(phaseValues(2)));
     // By code, not by position: the all-data series holds the non-empty DV cells in grid order, and
     // a phase-2 row may stand before a phase-1 row.
     const GridModel& grid = dataGrid();
@@ -69,7 +69,8 @@ LevelRemoval RemoveLevel() {
         ++position;
         if (grid.cell(r, GridModel::phaseColumn) == secondCode) {
             double& value = v[0][static_cast<std::size_t>(position)];
-            value = unit.out((unit.in(value)-secondMean) + firstMean);
+            const double deviation = unit.toUnit(value) - secondMean;
+            value = unit.fromUnit(deviation + firstMean);
         }
     }
     phaseromved = true;

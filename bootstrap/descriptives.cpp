@@ -129,16 +129,16 @@ std::span<const double> inUnit(std::span<const double> x, statistics::Unit unit,
         return x;
     }
     std::transform(x.begin(), x.end(), storage.begin(),
-                   [unit](double value) { return unit.in(value); });
+                   [unit](double value) { return unit.toUnit(value); });
     return storage.first(x.size());
 }
 
 void meansOutOfUnit(std::span<const double> x, statistics::Unit unit, std::span<double> means) {
     if (!statistics::hasSpread(x)) {
-        std::fill(means.begin(), means.end(), x.empty() ? notANumber : x[0]);
+        std::fill(means.begin(), means.end(), x[0]);
     } else if (unit.exponent != 0) {
         std::transform(means.begin(), means.end(), means.begin(),
-                       [unit](double mean) { return unit.out(mean); });
+                       [unit](double mean) { return unit.fromUnit(mean); });
     }
 }
 

@@ -128,8 +128,8 @@ std::vector<std::array<double, 2>> intervalBounds(const DescriptivesOptions& opt
 // storage unless that unit is 1, so that no sum of a resample overflows.
 std::span<const double> inUnit(std::span<const double> x, statistics::Unit unit,
                                std::span<double> storage);
-// The means drawn from x in that unit, back in x's own: a resample of equal values has their
-// value as mean.
+// The means drawn from x (at least one value) in that unit, back in x's own: a resample of
+// equal values has their value as mean.
 void meansOutOfUnit(std::span<const double> x, statistics::Unit unit, std::span<double> means);
 }  // namespace detail
 

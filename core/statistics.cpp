@@ -208,7 +208,7 @@ double sumOver(Values x, double divisor) {
         return sum / divisor;
     }
     const InUnits scaled = inOwnUnits(x);
-    return scaled.unit.out(sumOf(scaled) / divisor);
+    return scaled.unit.fromUnit(sumOf(scaled) / divisor);
 }
 
 double mean(Values x) {
@@ -229,7 +229,7 @@ double standardDeviation(Values x, double divisor) {
     }
     const InUnits scaled = inOwnUnits(x);
     const double scaledMean = sumOf(scaled) / static_cast<double>(x.size());
-    return scaled.unit.out(std::sqrt(squaresAbout(scaled, scaledMean) / divisor));
+    return scaled.unit.fromUnit(std::sqrt(squaresAbout(scaled, scaledMean) / divisor));
 }
 
 bool hasSpread(Values x) {
@@ -425,7 +425,7 @@ Line leastSquaresLine(Values y) {
     }
     const InUnits scaled = inOwnUnits(y);
     const Line line = lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line;
-    return {scaled.unit.out(line.slope), scaled.unit.out(line.intercept)};
+    return {scaled.unit.fromUnit(line.slope), scaled.unit.fromUnit(line.intercept)};
 }
 
 }  // namespace statistics

@@ -23,8 +23,12 @@ using Values = std::span<const double>;
 // Values in units of 2^exponent. Converting is exact while the results stay normal.
 struct Unit {
     int exponent = 0;
-    double in(double value) const { return exponent == 0 ? value : std::ldexp(value, -exponent); }
-    double out(double value) const { return exponent == 0 ? value : std::ldexp(value, exponent); }
+    double toUnit(double value) const {
+        return exponent == 0 ? value : std::ldexp(value, -exponent);
+    }
+    double fromUnit(double value) const {
+        return exponent == 0 ? value : std::ldexp(value, exponent);
+    }
 };
 
 // The unit in which x's differences and squares stay well inside the normal range: exponent 0

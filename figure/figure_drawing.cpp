@@ -85,8 +85,9 @@ double level(const Statistics& stats, const Statistics::Phase& phase, int k) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     const statistics::Unit unit{stats.exponent};
-    const double value = k == 0 ? unit.in(phase.mean) : unit.in(phase.mean) + k * unit.in(phase.sd);
-    return (value - unit.in(stats.mean)) / unit.in(stats.sd);
+    const double value =
+        k == 0 ? unit.toUnit(phase.mean) : unit.toUnit(phase.mean) + k * unit.toUnit(phase.sd);
+    return (value - unit.toUnit(stats.mean)) / unit.toUnit(stats.sd);
 }
 
 // A phase's lines are drawn only when it has codes and points.
@@ -139,9 +140,9 @@ Statistics statistics(const Series& series, PhaseCounts counts) {
     for (Integer row = 1; row <= series.n; ++row) {
         const auto i = static_cast<std::size_t>(row);
         if (series.filled[i]) {
-            stats.z[i] = stats.spread
-                             ? (unit.in(series.value[i]) - unit.in(stats.mean)) / unit.in(stats.sd)
-                             : 0;
+            stats.z[i] = stats.spread ? (unit.toUnit(series.value[i]) - unit.toUnit(stats.mean)) /
+                                            unit.toUnit(stats.sd)
+                                      : 0;
         }
     }
     stats.a = phaseOf(series, 1, counts.a);

@@ -82,7 +82,7 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
     const double deviation =
         statistics::standardDeviation(observed, static_cast<double>(pairs - 1));
     result.lastPointZ =
-        (unit.in(v1[pairs]) - unit.in(statistics::mean(observed))) / unit.in(deviation);
+        (unit.toUnit(v1[pairs]) - unit.toUnit(statistics::mean(observed))) / unit.toUnit(deviation);
     return result;
 }
 

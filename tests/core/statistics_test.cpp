@@ -482,8 +482,8 @@ TEST(StatisticsKernels, TheUnitOfValuesFarFromOne) {
     EXPECT_EQ(statistics::unitOf(std::vector<double>{0x1p-300, 0}).exponent, -299);
     EXPECT_EQ(statistics::unitOf(std::vector<double>{nan, inf, 0x1p-300}).exponent, -299);
     const statistics::Unit unit{-299};
-    EXPECT_EQ(unit.in(0x1p-300), 0.5);
-    EXPECT_EQ(unit.out(0.5), 0x1p-300);
+    EXPECT_EQ(unit.toUnit(0x1p-300), 0.5);
+    EXPECT_EQ(unit.fromUnit(0.5), 0x1p-300);
 }
 
 }  // namespace
