@@ -1,6 +1,7 @@
-// The bootstrapped correlations: resamples per second of Pearson r and Spearman rho at n = 199,
-// against the floor every resample pays (drawing 199 indices and copying the values), and a run
-// of 100,000 Pearson resamples through the progress window against the engine alone.
+// The bootstrapped correlations: resamples per second of Pearson r and Spearman rho at n = 20 and
+// n = 199 pairs, against the floor every resample pays (drawing n indices and copying the values),
+// and a run of 100,000 Pearson resamples of 199 pairs through the progress window against the
+// engine alone.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #include <benchmark/benchmark.h>
 
@@ -30,13 +31,14 @@ constexpr Integer kBlock = 10000;
 constexpr Integer kRunIterations = 100000;
 
 void BM_Floor(benchmark::State& state) {
-    setUpPairs(kPairs);
+    const Integer pairs = state.range(0);
+    setUpPairs(pairs);
     std::array<double, kPairs> resample;
     for (auto _ : state) {
         for (Integer j = 0; j < kBlock; ++j) {
-            for (Integer k = 0; k < kPairs; ++k) {
+            for (Integer k = 0; k < pairs; ++k) {
                 resample[static_cast<std::size_t>(k)] =
-                    Module1::v1[static_cast<std::size_t>(resampleIndex(kPairs, uniformRandom()))];
+                    Module1::v1[static_cast<std::size_t>(resampleIndex(pairs, uniformRandom()))];
             }
             benchmark::DoNotOptimize(resample);
         }
@@ -45,9 +47,10 @@ void BM_Floor(benchmark::State& state) {
 }
 
 void resampleRate(benchmark::State& state, CorrelationKind kind) {
-    setUpPairs(kPairs);
-    const bootstrap::CorrelationResampler resampler(kind, Module1::values(Module1::v1, kPairs),
-                                                    Module1::values(Module1::v2, kPairs));
+    const Integer pairs = state.range(0);
+    setUpPairs(pairs);
+    const bootstrap::CorrelationResampler resampler(kind, Module1::values(Module1::v1, pairs),
+                                                    Module1::values(Module1::v2, pairs));
     NoProgress quiet;
     GlobalUniform uniform;
     for (auto _ : state) {
@@ -66,9 +69,9 @@ void BM_Spearman(benchmark::State& state) {
     resampleRate(state, CorrelationKind::Spearman);
 }
 
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pearson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Spearman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->Arg(20)->Arg(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pearson)->Arg(20)->Arg(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spearman)->Arg(20)->Arg(kPairs)->Unit(benchmark::kMillisecond);
 
 // 100,000 Pearson resamples through prog, the Control-key poll and the report's append, against
 // the engine alone with its report text; a median of paired ratios.
@@ -99,16 +102,28 @@ int main(int argc, char** argv) {
     }
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto floor = reporter.rates.find("BM_Floor");
-    if (floor != reporter.rates.end()) {
-        std::printf("\nShare of the floor's rate (target):\n");
-        for (const auto& [name, target] : {std::pair{"BM_Pearson", 0.40}, {"BM_Spearman", 0.30}}) {
-            const auto rate = reporter.rates.find(name);
-            if (rate != reporter.rates.end()) {
-                std::printf("  %-12s %5.2f (>= %.2f)\n", name, rate->second / floor->second,
-                            target);
-            }
+    struct Target {
+        const char* name;
+        const char* floor;
+        double share;
+    };
+    const Target targets[] = {{"BM_Pearson/20", "BM_Floor/20", 0.45},
+                              {"BM_Spearman/20", "BM_Floor/20", 0.30},
+                              {"BM_Pearson/199", "BM_Floor/199", 0.40},
+                              {"BM_Spearman/199", "BM_Floor/199", 0.30}};
+    bool heading = false;
+    for (const Target& target : targets) {
+        const auto rate = reporter.rates.find(target.name);
+        const auto floor = reporter.rates.find(target.floor);
+        if (rate == reporter.rates.end() || floor == reporter.rates.end()) {
+            continue;
         }
+        if (!heading) {
+            std::printf("\nShare of the floor's rate at the same number of pairs (target):\n");
+            heading = true;
+        }
+        std::printf("  %-16s %5.2f (>= %.2f)\n", target.name, rate->second / floor->second,
+                    target.share);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Cross-lag replicates per second at N-Size 199, Pearson and Spearman at K = 5 and K = 99, against
 // the floor that drawing a replicate's 4N normal deviates sets; after the table it prints each
-// rate as a share of that floor. And a run of 5000 simulations through the progress window and
+// rate as a share of that floor. Blocks of 1000 replicates with their counts, as one thread of a
+// run computes them. And a run of 5000 simulations through the progress window and
 // the output window against the engine alone. Runs on the platform QT_QPA_PLATFORM names
 // (offscreen when unset).
 
@@ -64,6 +65,30 @@ void BM_Replicate(benchmark::State& state, CorrelationMethod method) {
 BENCHMARK_CAPTURE(BM_Replicate, Pearson, CorrelationMethod::Pearson)->Arg(5)->Arg(99);
 BENCHMARK_CAPTURE(BM_Replicate, Spearman, CorrelationMethod::Spearman)->Arg(5)->Arg(99);
 
+// The replicates of a run on one thread: a block of 1000 counted against observed correlations
+// (those of a replicate drawn first), as each worker of a run computes them; the rate that
+// bench/numpy_compare.py sets against the numpy version of the null model.
+void BM_ReplicateBlock(benchmark::State& state, CorrelationMethod method) {
+    constexpr Integer block = 1000;
+    const crosslag::NullModel model = benchModel(method, state.range(0));
+    auto work = std::make_unique<crosslag::ReplicateWork>();
+    std::vector<double> observed(crosslag::lagCount(model.lags));
+    GlobalUniform uniform;
+    crosslag::replicate(model, uniform, *work, observed);
+    const crosslag::ReplicateBlock replicates{model, observed};
+    NoProgress quiet;
+    for (auto _ : state) {
+        crosslag::ExceedTally tally(observed.size());
+        replicates(1, block, uniform, tally, quiet);
+        benchmark::DoNotOptimize(tally.exceed.data());
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+}
+BENCHMARK_CAPTURE(BM_ReplicateBlock, Pearson, CorrelationMethod::Pearson)
+    ->Arg(5)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond);
+
 // 5000 simulations at N-Size 199 over 199 pairs, the dialog's other defaults.
 crosslag::CrossLagOptions runOptions() {
     crosslag::CrossLagOptions options;
@@ -116,7 +141,7 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const Target targets[] = {{"BM_Replicate/Pearson/5", 0.70},
-                              {"BM_Replicate/Pearson/99", 0},
+                              {"BM_Replicate/Pearson/99", 0.70},
                               {"BM_Replicate/Spearman/5", 0.25},
                               {"BM_Replicate/Spearman/99", 0.05}};
     const auto floor = reporter.rates.find("BM_Deviates");

@@ -16,32 +16,6 @@ namespace {
 
 using namespace Module1;
 
-// Lags summed together in one pass: independent sums the processor overlaps, each in index order.
-constexpr std::size_t lagGroup = 4;
-
-// D(first..first + count - 1) into sums, count <= lagGroup.
-void lagProducts(std::span<const double> deviations, std::size_t first, std::size_t count,
-                 double* sums) {
-    const std::size_t size = deviations.size();
-    std::array<double, lagGroup> s{};
-    // Positions k whose every partner k + first + g (g < lagGroup) lies in the resample.
-    const std::size_t whole = size > first + lagGroup - 1 ? size - (first + lagGroup - 1) : 0;
-    for (std::size_t k = 0; k < whole; ++k) {
-        const double d = deviations[k];
-        const double* partner = deviations.data() + k + first;
-        s[0] += d * partner[0];
-        s[1] += d * partner[1];
-        s[2] += d * partner[2];
-        s[3] += d * partner[3];
-    }
-    for (std::size_t k = whole; k < size; ++k) {
-        for (std::size_t g = 0; g < lagGroup && k + first + g < size; ++g) {
-            s[g] += deviations[k] * deviations[k + first + g];
-        }
-    }
-    std::copy_n(s.begin(), count, sums);
-}
-
 // A block's counts at every lag: what one block of its resamples adds up.
 struct LagCounts {
     std::vector<DirectionCount> lags;
@@ -75,10 +49,12 @@ void bootstrapLags(std::span<const double> resample, std::span<double> deviation
         std::fill(r.begin(), r.end(), std::numeric_limits<double>::quiet_NaN());
         return;
     }
+    using statistics::lagGroup;
     for (std::size_t first = 1; first <= r.size(); first += lagGroup) {
         const std::size_t count = std::min(lagGroup, r.size() - first + 1);
         double* sums = r.data() + (first - 1);
-        lagProducts(centred.deviations, first, count, sums);
+        statistics::laggedProducts(centred.deviations, centred.deviations,
+                                   static_cast<std::int64_t>(first), count, sums);
         for (std::size_t g = 0; g < count; ++g) {
             sums[g] /= centred.squares;
         }

@@ -22,7 +22,7 @@ Integer iterationsFromText(std::string_view text) {
 
 CorrelationResampler::CorrelationResampler(CorrelationKind kind, statistics::Values var1,
                                            statistics::Values var2)
-    : kind_(kind), size_(var1.size()) {
+    : kind_(kind), size_(var1.size()), terms_(size_) {
     requirePrecondition(var1.size() == var2.size() && size_ >= 2 && size_ <= maxPairs,
                         "a resampled correlation needs 2 to 199 pairs");
     std::copy(var1.begin(), var1.end(), var1_.begin());
@@ -30,7 +30,8 @@ CorrelationResampler::CorrelationResampler(CorrelationKind kind, statistics::Val
         var2Centred_ = statistics::centre(var2, var2Deviations_);
     } else {
         std::array<statistics::RankItem, maxPairs> scratch;
-        var2Stx_ = statistics::midRanks(var2, std::span(var2Ranks_).first(size_), scratch);
+        var2Spread_ =
+            terms_.spread(statistics::midRanks(var2, std::span(var2Ranks_).first(size_), scratch));
         // Var1's positions in ascending order of value give each value its group; equal values
         // share one.
         std::array<std::int32_t, maxPairs> order;
@@ -53,55 +54,33 @@ CorrelationResampler::CorrelationResampler(CorrelationKind kind, statistics::Val
     observed_ = statistic(std::span(inPlace).first(size_));
 }
 
-double CorrelationResampler::statistic(std::span<const std::int32_t> draws) const {
-    return kind_ == CorrelationKind::Pearson ? pearsonOf(draws) : spearmanOf(draws);
-}
-
-double CorrelationResampler::pearsonOf(std::span<const std::int32_t> draws) const {
-    std::array<double, maxPairs> resample;
+double CorrelationResampler::pearsonOf(statistics::Values resample, double sum) const {
     std::array<double, maxPairs> deviations;
-    for (std::size_t k = 0; k < size_; ++k) {
-        resample[k] = var1_[static_cast<std::size_t>(draws[k])];
-    }
-    const statistics::Centred centred =
-        statistics::centre(std::span(resample).first(size_), deviations);
-    return statistics::pearson(centred, var2Centred_);
+    return statistics::pearsonFromSum(resample, sum, var2Centred_, deviations);
 }
 
-double CorrelationResampler::resampleRanks(std::span<const std::int32_t> draws,
-                                           std::span<double> ranks) const {
+double CorrelationResampler::spearmanOf(const std::array<std::int32_t, maxPairs>& groupOf,
+                                        const std::array<std::int32_t, maxPairs>& counts) const {
     // A value drawn c times after `below` smaller draws holds the sorted places below + 1 to
     // below + c, whose mean is its mid-rank; the groups in ascending order add their tie terms as
-    // a sorting ranker does.
-    std::array<std::int32_t, maxPairs> counts;
-    std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(groups_), 0);
-    for (const std::int32_t draw : draws) {
-        ++counts[static_cast<std::size_t>(var1Group_[static_cast<std::size_t>(draw)])];
-    }
+    // a sorting ranker does. stx is a sum of whole numbers below 2^53, exact in any type: summed
+    // as integers it leaves no chain of floating-point additions to wait on.
     std::array<double, maxPairs> groupRank;
-    double stx = 0;
+    std::int64_t stx = 0;
     std::int32_t below = 0;
     for (std::size_t g = 0; g < groups_; ++g) {
-        const std::int32_t count = counts[g];
-        const double ties = count;
-        groupRank[g] = static_cast<double>(below + 1) + (ties - 1) / 2;
-        if (count >= 2) {
-            stx = (stx + ties * ties * ties) - ties;
-        }
-        below += count;
+        const std::int64_t count = counts[g];
+        groupRank[g] = static_cast<double>(below + 1) + (static_cast<double>(count) - 1) / 2;
+        stx += count * count * count - count;
+        below += counts[g];
     }
-    for (std::size_t k = 0; k < draws.size(); ++k) {
-        ranks[k] =
-            groupRank[static_cast<std::size_t>(var1Group_[static_cast<std::size_t>(draws[k])])];
+    // D over the resample's ranks as they are read, in index order.
+    double d = 0;
+    for (std::size_t k = 0; k < size_; ++k) {
+        const double difference = groupRank[static_cast<std::size_t>(groupOf[k])] - var2Ranks_[k];
+        d += difference * difference;
     }
-    return stx;
-}
-
-double CorrelationResampler::spearmanOf(std::span<const std::int32_t> draws) const {
-    std::array<double, maxPairs> ranks;
-    const double stx = resampleRanks(draws, ranks);
-    return statistics::spearmanFromRanks(std::span(ranks).first(size_), stx,
-                                         std::span(var2Ranks_).first(size_), var2Stx_);
+    return statistics::SpearmanTerms::rho(d, terms_.spread(static_cast<double>(stx)), var2Spread_);
 }
 
 void requireCorrelationRun(Integer iterations, Integer pairs) {

@@ -36,7 +36,8 @@ Integer iterationsFromText(std::string_view text);
 
 // The pairs prepared once per run: the observed statistic, Var2 centred (Pearson) or ranked
 // (Spearman), and Var1's distinct values in ascending order, so that a resample is re-ranked by
-// counting its draws per value instead of by a sort.
+// counting its draws per value instead of by a sort. A resample's Spearman rho is the tie-corrected
+// rho of statistics::spearmanFromRanks of its mid-ranks, bit for bit.
 class CorrelationResampler {
   public:
     static constexpr std::size_t maxPairs = Module1::maxrows;
@@ -50,24 +51,21 @@ class CorrelationResampler {
     double observed() const { return observed_; }
 
     // The statistic of the resample whose k-th value is var1[draws[k]] (0-based), against Var2.
-    double statistic(std::span<const std::int32_t> draws) const;
-
-    // The mid-ranks of that resample into ranks; returns its stx. The same ranks and stx as
-    // statistics::midRanks of the resampled values.
-    double resampleRanks(std::span<const std::int32_t> draws, std::span<double> ranks) const;
+    double statistic(std::span<const std::int32_t> draws) const {
+        return statisticOf([draws](std::size_t k) { return static_cast<std::size_t>(draws[k]); });
+    }
 
     // The block kernel: resamples first..last, each of n draws from uniform, added into tally;
     // after resample j it asks progress.iteration(j) and returns false at once when that cancels.
     template <class Uniform>
     bool resampleBlock(Integer first, Integer last, Uniform& uniform, DirectionCount& tally,
                        RunProgress& progress) const {
-        std::array<std::int32_t, maxPairs> draws;
         const auto n = static_cast<Integer>(size_);
+        const auto draw = [n, &uniform](std::size_t) {
+            return static_cast<std::size_t>(resampleIndex(n, uniform()) - 1);
+        };
         for (Integer j = first; j <= last; ++j) {
-            for (std::size_t k = 0; k < size_; ++k) {
-                draws[k] = static_cast<std::int32_t>(resampleIndex(n, uniform()) - 1);
-            }
-            tally.add(statistic(std::span(draws).first(size_)));
+            tally.add(statisticOf(draw));
             if (!progress.iteration(j)) {
                 return false;
             }
@@ -76,19 +74,49 @@ class CorrelationResampler {
     }
 
   private:
-    double pearsonOf(std::span<const std::int32_t> draws) const;
-    double spearmanOf(std::span<const std::int32_t> draws) const;
+    // The statistic of the resample whose k-th value is var1[index(k)], index called once for
+    // each k in increasing k. What depends only on each value drawn is computed as it is drawn, so
+    // that it overlaps the drawing: Var1's sum (Pearson), its groups' counts (Spearman).
+    template <class Index>
+    double statisticOf(Index&& index) const {
+        if (kind_ == CorrelationKind::Pearson) {
+            std::array<double, maxPairs> resample;
+            double sum = 0;
+            for (std::size_t k = 0; k < size_; ++k) {
+                const double value = var1_[index(k)];
+                resample[k] = value;
+                sum += value;
+            }
+            return pearsonOf(std::span(resample).first(size_), sum);
+        }
+        std::array<std::int32_t, maxPairs> groupOf;
+        std::array<std::int32_t, maxPairs> counts;
+        std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(groups_), 0);
+        for (std::size_t k = 0; k < size_; ++k) {
+            const std::int32_t group = var1Group_[index(k)];
+            groupOf[k] = group;
+            ++counts[static_cast<std::size_t>(group)];
+        }
+        return spearmanOf(groupOf, counts);
+    }
+
+    // sum: Var1's resample's sum in index order.
+    double pearsonOf(statistics::Values resample, double sum) const;
+    // groupOf[k]: the group of the resample's k-th value; counts[g]: the values drawn of group g.
+    double spearmanOf(const std::array<std::int32_t, maxPairs>& groupOf,
+                      const std::array<std::int32_t, maxPairs>& counts) const;
 
     CorrelationKind kind_;
     std::size_t size_;
+    statistics::SpearmanTerms terms_;  // of size_ values
     std::array<double, maxPairs> var1_{};
     // Pearson: Var2's deviations from its mean.
     std::array<double, maxPairs> var2Deviations_{};
     statistics::Centred var2Centred_;
-    // Spearman: Var2's mid-ranks and stx; the rank of each of Var1's values among its distinct
-    // values (0 the smallest), and how many distinct values there are.
+    // Spearman: Var2's mid-ranks and the Sy of its stx; the rank of each of Var1's values among
+    // its distinct values (0 the smallest), and how many distinct values there are.
     std::array<double, maxPairs> var2Ranks_{};
-    double var2Stx_ = 0;
+    double var2Spread_ = 0;
     std::array<std::int32_t, maxPairs> var1Group_{};
     std::size_t groups_ = 0;
     double observed_ = 0;

@@ -279,6 +279,66 @@ double pearson(const Centred& x, const Centred& y) {
     return correlationFromSums(products, x.squares, y.squares);
 }
 
+void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count, double* sums) {
+    constexpr auto group = static_cast<std::int64_t>(lagGroup);
+    const auto n = static_cast<std::int64_t>(x.size());
+    const std::int64_t lastLag = firstLag + group - 1;
+    // Lag L pairs x[s] with y[s + L] for s in [max(0, -L), min(n, n - L)): the group's lags all
+    // hold their pairs on [wholeBegin, wholeEnd), and some of them on [begin, end).
+    const std::int64_t begin = std::max<std::int64_t>(0, -lastLag);
+    const std::int64_t end = std::min(n, n - firstLag);
+    const std::int64_t wholeBegin = std::min(std::max<std::int64_t>(0, -firstLag), end);
+    const std::int64_t wholeEnd = std::max(wholeBegin, std::min(n, n - lastLag));
+    std::array<double, lagGroup> s{};
+    const auto some = [&](std::int64_t at) {
+        const double d = x[static_cast<std::size_t>(at)];
+        for (std::int64_t g = 0; g < group; ++g) {
+            const std::int64_t partner = at + firstLag + g;
+            if (partner >= 0 && partner < n) {
+                s[static_cast<std::size_t>(g)] += d * y[static_cast<std::size_t>(partner)];
+            }
+        }
+    };
+    for (std::int64_t at = begin; at < wholeBegin; ++at) {
+        some(at);
+    }
+    for (std::int64_t at = wholeBegin; at < wholeEnd; ++at) {
+        const double d = x[static_cast<std::size_t>(at)];
+        const double* partner = y.data() + (at + firstLag);
+        for (std::size_t g = 0; g < lagGroup; ++g) {
+            s[g] += d * partner[g];
+        }
+    }
+    for (std::int64_t at = wholeEnd; at < end; ++at) {
+        some(at);
+    }
+    std::copy_n(s.begin(), count, sums);
+}
+
+double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> storage) {
+    const std::size_t count = x.size();
+    if (count < 2 || !y.spread) {
+        return notANumber;
+    }
+    const double m = sum / static_cast<double>(count);
+    double squares = 0;
+    double products = 0;
+    bool spread = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double deviation = x[i] - m;
+        squares += deviation * deviation;
+        products += deviation * y.deviations[i];
+        spread = spread | (x[i] != x[0]);
+    }
+    if (!spread) {
+        return notANumber;
+    }
+    if (!squaresInRange(squares)) {
+        return pearson(centre(x, storage), y);
+    }
+    return correlationFromSums(products, squares, y.squares);
+}
+
 double midRanks(Values x, std::span<double> ranks, std::span<RankItem> scratch) {
     if (std::any_of(x.begin(), x.end(), [](double value) { return std::isnan(value); })) {
         return rankByComparison(x, ranks, scratch);
@@ -341,11 +401,13 @@ double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY)
         const double difference = ranksX[i] - ranksY[i];
         d += difference * difference;
     }
-    const double size = static_cast<double>(ranksX.size());
-    const double cube = std::pow(size, 3);
-    const double sx = ((cube - size) - stxX) / 12;
-    const double sy = ((cube - size) - stxY) / 12;
-    return ((sx + sy) - d) / (2 * std::sqrt(sx * sy));
+    const SpearmanTerms terms(ranksX.size());
+    return SpearmanTerms::rho(d, terms.spread(stxX), terms.spread(stxY));
+}
+
+SpearmanTerms::SpearmanTerms(std::size_t n) {
+    const double size = static_cast<double>(n);
+    cubeLessN_ = std::pow(size, 3) - size;
 }
 
 double autocorrelation(Values x, std::int64_t lag) {

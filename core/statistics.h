@@ -78,6 +78,11 @@ Centred centre(Values x, std::span<double> storage);
 // Pearson r of two centred series of one length; NaN when either has no spread.
 double pearson(const Centred& x, const Centred& y);
 
+// pearson(centre(x, storage), y), bit for bit, given x's sum in index order (from 0), which a
+// caller that builds x can add up as it goes: x's deviations' squares and their products with
+// y's in one pass, each sum in index order. Only values far from 1 take centre's path, scaled.
+double pearsonFromSum(Values x, double sum, const Centred& y, std::span<double> storage);
+
 // Up to eight fixed predictors of one length, centred once and stored side by side, so that one
 // pass over a series gives its Pearson r with each, every sum in index order as in the pairwise
 // form. MaxLength bounds the predictors' length.
@@ -135,6 +140,14 @@ class PredictorSet {
     int size_ = 0;
 };
 
+// Lags whose products one pass sums together: independent sums the processor overlaps.
+inline constexpr std::size_t lagGroup = 4;
+
+// sums[g] := the sum of x[s] * y[s + firstLag + g] over the s at which both lie in the series, in
+// increasing s, for g = 0..count - 1 (count <= lagGroup; x and y of one length, firstLag of any
+// sign). Each lag's sum takes the same products in the same order as a pass of its own.
+void laggedProducts(Values x, Values y, std::int64_t firstLag, std::size_t count, double* sums);
+
 // Scratch storage of the ranking, one item per value, owned by the caller.
 struct RankItem {
     double value;
@@ -159,6 +172,21 @@ double windowMidRanks(std::span<const RankItem> order, std::size_t first, std::s
 // (Sx + Sy - D) / (2 sqrt(Sx Sy)), D the sum of squared rank differences,
 // Sx = (n^3 - n - stxX) / 12 and Sy likewise with stxY.
 double spearmanFromRanks(Values ranksX, double stxX, Values ranksY, double stxY);
+
+// That formula with n^3 - n computed once, for many rankings of n values.
+class SpearmanTerms {
+  public:
+    explicit SpearmanTerms(std::size_t n);
+    // Sx of a ranking with this stx.
+    double spread(double stx) const { return (cubeLessN_ - stx) / 12; }
+    // rho from D and the two rankings' spreads.
+    static double rho(double d, double sx, double sy) {
+        return ((sx + sy) - d) / (2 * std::sqrt(sx * sy));
+    }
+
+  private:
+    double cubeLessN_;
+};
 
 // The lag autocorrelation of x(1..N), m the mean of the N values:
 // r = ((1/(N-lag)) * sum_{j=1}^{N-lag} (x(j+lag)-m)(x(j)-m)) / ((1/N) * sum_i (x(i)-m)^2).

@@ -37,22 +37,24 @@ void pearsonLags(statistics::Values x, statistics::Values y, Integer lags, LagWo
     // Both are in units of their own powers of two; the quotient below does not depend on them.
     const double reciprocal = 1.0 / static_cast<double>(length);
     const double spreads = std::sqrt(reciprocal * cx.squares) * std::sqrt(reciprocal * cy.squares);
-    for (Integer lag = -lags; lag <= lags; ++lag) {
-        const auto j = static_cast<std::size_t>(lag + lags);
-        const Overlap overlap = overlapOf(lag, length);
-        double products = 0;
-        if (spread) {
-            const double* dx = cx.deviations.data() + overlap.xStart;
-            const double* dy = cy.deviations.data() + overlap.yStart;
-            for (std::size_t t = 0; t < overlap.count; ++t) {
-                products += dx[t] * dy[t];
-            }
+    const std::size_t count = lagCount(lags);
+    // The co-product sums go to r first: several lags per pass over the deviations, each lag's
+    // products summed in index order.
+    if (spread) {
+        for (std::size_t j = 0; j < count; j += statistics::lagGroup) {
+            statistics::laggedProducts(cx.deviations, cy.deviations, static_cast<Integer>(j) - lags,
+                                       std::min(statistics::lagGroup, count - j), &r[j]);
         }
-        const double cov = products * reciprocal;
+    } else {
+        std::fill_n(r.begin(), count, 0.0);
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const double cov = r[j] * reciprocal;
         if (!covariance.empty()) {
             covariance[j] = std::ldexp(cov, cx.exponent + cy.exponent);
         }
-        r[j] = spread && overlap.count > 0 ? cov / spreads : notANumber;
+        const Integer lag = static_cast<Integer>(j) - lags;
+        r[j] = spread && overlapOf(lag, length).count > 0 ? cov / spreads : notANumber;
     }
 }
 

@@ -91,11 +91,11 @@ TEST(CorrelationResampler, ObservedStatisticsMatchHandValues) {
     }
 }
 
-// The counting ranker gives what the sorting one gives for the resampled values: the same
-// mid-ranks and the same stx, bit for bit.
-TEST_F(BootstrapCorrelation, ResampleRanksEqualGetranks) {
+// The counting ranker gives the rho that the sorting one gives for the resampled values, bit for
+// bit: the same mid-ranks, stx and order of the squared differences' sum.
+TEST_F(BootstrapCorrelation, ResampledRhoEqualsThatOfGetranks) {
     const std::vector<double> var1 = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, -0.0, 0};
-    const std::vector<double> var2(var1.size(), 1);
+    const std::vector<double> var2 = {2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5.5};
     const CorrelationResampler resampler(CorrelationKind::Spearman, var1, var2);
     const std::vector<Draws> table = {
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},  // the data itself, ties included
@@ -106,16 +106,21 @@ TEST_F(BootstrapCorrelation, ResampleRanksEqualGetranks) {
         {6, 6, 8, 4, 8, 4, 0, 9, 2, 3, 5, 1},
     };
     Module1::n = static_cast<Integer>(var1.size());
+    for (std::size_t k = 0; k < var2.size(); ++k) {
+        Module1::vr2[k + 1] = var2[k];
+    }
+    Module1::getranks(2);
     for (const Draws& draws : table) {
         for (std::size_t k = 0; k < draws.size(); ++k) {
             Module1::vr1[k + 1] = var1[static_cast<std::size_t>(draws[k])];
         }
         Module1::getranks(1);
-        std::vector<double> ranks(draws.size());
-        const double stx = resampler.resampleRanks(draws, ranks);
-        EXPECT_EQ(stx, Module1::stx[1]);
-        for (std::size_t k = 0; k < draws.size(); ++k) {
-            EXPECT_EQ(ranks[k], Module1::vrank[1][k + 1]) << "position " << k + 1;
+        const double expected = Module1::spearmanFromRanks();
+        const double rho = resampler.statistic(draws);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(rho)) << rho;
+        } else {
+            EXPECT_EQ(rho, expected);
         }
     }
 }

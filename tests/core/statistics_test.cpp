@@ -108,6 +108,14 @@ std::vector<double> drawWithTies(std::mt19937_64& engine, std::size_t length) {
     return values;
 }
 
+double sumOf(const std::vector<double>& x) {
+    double sum = 0;
+    for (const double value : x) {
+        sum += value;
+    }
+    return sum;
+}
+
 // The prepared forms run in the replicate loops: they must give the plain form's value exactly,
 // the same sums in the same order.
 TEST(StatisticsKernels, PreparedPearsonFormsEqualThePlainForm) {
@@ -134,16 +142,41 @@ TEST(StatisticsKernels, PreparedPearsonFormsEqualThePlainForm) {
             for (int k = 0; k < set.size(); ++k) {
                 const double expected = statistics::pearson(series, predictors[k]);
                 std::vector<double> predictorDeviations(length);
-                const double pairwise = statistics::pearson(
-                    centred, statistics::centre(predictors[k], predictorDeviations));
+                const statistics::Centred predictor =
+                    statistics::centre(predictors[k], predictorDeviations);
+                const double pairwise = statistics::pearson(centred, predictor);
+                const double fused =
+                    statistics::pearsonFromSum(series, sumOf(series), predictor, seriesDeviations);
                 if (std::isnan(expected)) {
-                    EXPECT_TRUE(std::isnan(r[k]) && std::isnan(pairwise)) << length;
+                    EXPECT_TRUE(std::isnan(r[k]) && std::isnan(pairwise) && std::isnan(fused))
+                        << length;
                 } else {
                     EXPECT_EQ(r[k], expected) << length;
                     EXPECT_EQ(pairwise, expected) << length;
+                    EXPECT_EQ(fused, expected) << length;
                 }
             }
         }
+    }
+}
+
+// Values whose sums round, so that another order of summation shows: the form from a sum against
+// the centred one, which gives the plain form's value.
+TEST(StatisticsKernels, PearsonFromASumEqualsTheCentredForm) {
+    std::mt19937_64 engine(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const std::size_t length : {2, 3, 20, 199}) {
+        std::vector<double> x(length);
+        std::vector<double> y(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            x[i] = 1e3 + unit(engine) * std::pow(10.0, static_cast<double>(i % 4));
+            y[i] = unit(engine);
+        }
+        std::vector<double> dx(length);
+        std::vector<double> dy(length);
+        const statistics::Centred cy = statistics::centre(y, dy);
+        const double centred = statistics::pearson(statistics::centre(x, dx), cy);
+        EXPECT_EQ(statistics::pearsonFromSum(x, sumOf(x), cy, dx), centred) << length;
     }
 }
 
@@ -239,6 +272,41 @@ TEST(StatisticsKernels, LagAutocorrelation) {
     const double beyond = statistics::autocorrelation(std::vector<double>{1, 2, 3}, 4);
     EXPECT_EQ(beyond, 0);
     EXPECT_TRUE(std::signbit(beyond));
+}
+
+// Every group of lags, of every first lag from below -N to above N and every count, against each
+// lag summed alone: the same products in the same order, so exactly equal. Values of mixed
+// magnitude make a different order show.
+TEST(StatisticsKernels, LagGroupsEqualEachLagSummedAlone) {
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const auto group = static_cast<std::int64_t>(statistics::lagGroup);
+    for (const std::size_t length : {0, 1, 2, 3, 5, 9, 23}) {
+        std::vector<double> x(length);
+        std::vector<double> y(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            x[i] = unit(engine) * std::pow(10.0, static_cast<double>(i % 5));
+            y[i] = unit(engine) * std::pow(10.0, static_cast<double>((i * 3) % 7));
+        }
+        const auto n = static_cast<std::int64_t>(length);
+        for (std::int64_t first = -n - group; first <= n + 1; ++first) {
+            for (std::size_t count = 1; count <= statistics::lagGroup; ++count) {
+                std::vector<double> sums(count, nan);
+                statistics::laggedProducts(x, y, first, count, sums.data());
+                for (std::size_t g = 0; g < count; ++g) {
+                    const std::int64_t lag = first + static_cast<std::int64_t>(g);
+                    double alone = 0;
+                    for (std::int64_t s = 0; s < n; ++s) {
+                        if (s + lag >= 0 && s + lag < n) {
+                            alone += x[static_cast<std::size_t>(s)] *
+                                     y[static_cast<std::size_t>(s + lag)];
+                        }
+                    }
+                    EXPECT_EQ(sums[g], alone) << "N " << length << ", lag " << lag;
+                }
+            }
+        }
+    }
 }
 
 struct LineCase {

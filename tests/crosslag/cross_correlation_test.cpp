@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -112,6 +113,46 @@ TEST(WindowRanks, EqualGetranksOfTheWindowWithTies) {
         }
     }
     Module1::reset();
+}
+
+// The lags summed several per pass give exactly what each lag summed alone gives, for every K
+// (group counts that do not divide 2K + 1, lags at and past N), reading nothing past the series
+// (NaN there would show).
+TEST(PearsonLags, EqualEachLagSummedAlone) {
+    constexpr std::size_t length = 23;
+    std::vector<double> x(crosslag::maxLength, nan);
+    std::vector<double> y(crosslag::maxLength, nan);
+    for (std::size_t t = 0; t < length; ++t) {
+        x[t] = static_cast<double>((t * 37) % 23) * std::pow(10.0, static_cast<double>(t % 4));
+        y[t] = std::sin(static_cast<double>(t)) * std::pow(10.0, static_cast<double>(t % 5));
+    }
+    const statistics::Values xs(x.data(), length);
+    const statistics::Values ys(y.data(), length);
+    std::vector<double> dx(length);
+    std::vector<double> dy(length);
+    const statistics::Centred cx = statistics::centre(xs, dx);
+    const statistics::Centred cy = statistics::centre(ys, dy);
+    const double reciprocal = 1.0 / static_cast<double>(length);
+    const double spreads = std::sqrt(reciprocal * cx.squares) * std::sqrt(reciprocal * cy.squares);
+    const auto n = static_cast<Integer>(length);
+    for (Integer lags = 0; lags <= n + 1; ++lags) {
+        const auto result =
+            crosslag::laggedCrossCorrelation(xs, ys, lags, CorrelationMethod::Pearson);
+        for (Integer lag = -lags; lag <= lags; ++lag) {
+            double products = 0;
+            for (Integer s = std::max<Integer>(0, -lag); s < std::min(n, n - lag); ++s) {
+                products += dx[static_cast<std::size_t>(s)] * dy[static_cast<std::size_t>(s + lag)];
+            }
+            const auto j = static_cast<std::size_t>(lag + lags);
+            const double cov = products * reciprocal;
+            EXPECT_EQ(result.crosscov[j], cov) << "K " << lags << ", lag " << lag;
+            if (lag > -n && lag < n) {
+                EXPECT_EQ(result.crossr[j], cov / spreads) << "K " << lags << ", lag " << lag;
+            } else {
+                EXPECT_TRUE(std::isnan(result.crossr[j])) << "K " << lags << ", lag " << lag;
+            }
+        }
+    }
 }
 
 // At lag +99 of 199 values exactly the pairs (x(t), y(t + 99)), t = 1..100, are ranked: values
