@@ -1,5 +1,7 @@
 #include "bootstrap/descriptives.h"
 
+#include <limits>
+
 #include "core/number_text.h"
 #include "core/precondition.h"
 #include "core/statistics.h"
@@ -109,31 +111,21 @@ std::string blockTitle(Integer block) {
                       : "PHASE: " + str(Module1::phase[static_cast<std::size_t>(block)]);
 }
 
-void selectIntervalPositions(const DescriptivesOptions& options, std::span<double> means) {
-    const auto resamples = static_cast<Integer>(means.size());
-    std::vector<std::size_t> wanted;  // 0-based
-    for (std::size_t level = 0; level < intervalLevels.size(); ++level) {
-        if (options.intervals[level]) {
-            for (const double share : {intervalLevels[level].low, intervalLevels[level].high}) {
-                if (const Integer position = intervalPosition(resamples, share); position > 0) {
-                    wanted.push_back(static_cast<std::size_t>(position - 1));
-                }
-            }
-        }
-    }
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    // The lower positions from the middle outwards, then the upper ones likewise: each selection
-    // then searches only between the positions placed before it, so all of them together cost
-    // about two passes over the means instead of one per position.
-    const auto middle = std::partition_point(wanted.begin(), wanted.end(),
-                                             [&](std::size_t at) { return at < means.size() / 2; });
-    std::vector<std::size_t> order(std::make_reverse_iterator(middle), wanted.rend());
-    order.insert(order.end(), middle, wanted.end());
+namespace {
+
+// Places each of the sorted positions in values (no NaN) where a full sort would put it. The lower
+// positions go from the middle outwards, then the upper ones likewise: each selection then
+// searches only between the positions placed before it, so all of them together cost about two
+// passes over the values instead of one per position.
+void placePositions(std::span<double> values, std::span<const std::size_t> positions) {
+    const auto middle = std::partition_point(
+        positions.begin(), positions.end(), [&](std::size_t at) { return at < values.size() / 2; });
+    std::vector<std::size_t> order(std::make_reverse_iterator(middle), positions.rend());
+    order.insert(order.end(), middle, positions.end());
     std::vector<std::size_t> placed;
     for (const std::size_t at : order) {
         std::size_t from = 0;
-        std::size_t to = means.size();
+        std::size_t to = values.size();
         for (const std::size_t done : placed) {
             if (done < at) {
                 from = std::max(from, done + 1);
@@ -141,10 +133,102 @@ void selectIntervalPositions(const DescriptivesOptions& options, std::span<doubl
                 to = std::min(to, done);
             }
         }
-        std::nth_element(means.begin() + static_cast<std::ptrdiff_t>(from),
-                         means.begin() + static_cast<std::ptrdiff_t>(at),
-                         means.begin() + static_cast<std::ptrdiff_t>(to), lessNaNLast);
+        std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
+                         values.begin() + static_cast<std::ptrdiff_t>(at),
+                         values.begin() + static_cast<std::ptrdiff_t>(to));
         placed.push_back(at);
+    }
+}
+
+// The intervals read only the tails of many means. Two cut values taken from a sample of them
+// split off each tail with some room to spare in one pass; the positions are then selected within
+// the tails alone. The values below a cut are exactly the smallest ones, so a position's rank
+// among them is its rank among all. False when the tails are not small or the sample's cuts leave
+// too little room; the values are then only reordered.
+bool placeTailPositions(std::span<double> values, std::span<const std::size_t> positions) {
+    constexpr std::size_t sampleSize = 1024;
+    // Four standard deviations of a sampled tail share near 5 %, where the intervals read.
+    constexpr double room = 0.03;
+    const std::size_t n = values.size();
+    if (n < 4 * sampleSize) {
+        return false;
+    }
+    const auto middle = std::partition_point(positions.begin(), positions.end(),
+                                             [&](std::size_t at) { return at < n / 2; });
+    const std::size_t lowCount = middle == positions.begin() ? 0 : *(middle - 1) + 1;
+    const std::size_t highCount = middle == positions.end() ? 0 : n - *middle;
+    if (lowCount + highCount > n / 4) {
+        return false;
+    }
+    std::vector<double> sample(sampleSize);
+    for (std::size_t i = 0; i < sampleSize; ++i) {
+        sample[i] = values[i * (n / sampleSize)];
+    }
+    std::sort(sample.begin(), sample.end());
+    const auto sampleAt = [&](double share) {
+        const double at = std::clamp(share, 0.0, 1.0) * static_cast<double>(sampleSize - 1);
+        return sample[static_cast<std::size_t>(at)];
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double lowCut =
+        lowCount == 0 ? -infinity
+                      : sampleAt(static_cast<double>(lowCount) / static_cast<double>(n) + room);
+    const double highCut =
+        highCount == 0
+            ? infinity
+            : sampleAt(1 - static_cast<double>(highCount) / static_cast<double>(n) - room);
+    if (!(lowCut < highCut)) {
+        return false;
+    }
+    // One pass, as a three-way partition: the low tail to the front, the high one to the back.
+    std::size_t lowEnd = 0;
+    std::size_t highStart = n;
+    for (std::size_t i = 0; i < highStart;) {
+        if (values[i] < lowCut) {
+            std::swap(values[lowEnd++], values[i++]);
+        } else if (values[i] > highCut) {
+            std::swap(values[i], values[--highStart]);
+        } else {
+            ++i;
+        }
+    }
+    if (lowEnd < lowCount || n - highStart < highCount) {
+        return false;
+    }
+    placePositions(values.first(lowEnd), {positions.begin(), middle});
+    std::vector<std::size_t> highPositions;
+    for (auto at = middle; at != positions.end(); ++at) {
+        highPositions.push_back(*at - highStart);
+    }
+    placePositions(values.subspan(highStart), highPositions);
+    return true;
+}
+
+}  // namespace
+
+void selectIntervalPositions(const DescriptivesOptions& options, std::span<double> means) {
+    const auto resamples = static_cast<Integer>(means.size());
+    // NaN goes last once, so the selections compare numbers alone: a position past the numbers
+    // holds NaN already.
+    const auto numbers = static_cast<std::size_t>(
+        std::partition(means.begin(), means.end(), [](double x) { return !std::isnan(x); }) -
+        means.begin());
+    std::vector<std::size_t> wanted;  // 0-based
+    for (std::size_t level = 0; level < intervalLevels.size(); ++level) {
+        if (options.intervals[level]) {
+            for (const double share : {intervalLevels[level].low, intervalLevels[level].high}) {
+                if (const Integer position = intervalPosition(resamples, share);
+                    position > 0 && static_cast<std::size_t>(position - 1) < numbers) {
+                    wanted.push_back(static_cast<std::size_t>(position - 1));
+                }
+            }
+        }
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const std::span<double> values = means.first(numbers);
+    if (!placeTailPositions(values, wanted)) {
+        placePositions(values, wanted);
     }
 }
 

@@ -193,12 +193,13 @@ TEST(IntervalSelection, ReadsWhatTheFullSortWouldAtEveryShownPosition) {
         std::array<bool, 4> intervals;
     };
     const Case cases[] = {
-        {0, 0, {true, true, true, true}},       {1, 0, {true, true, true, true}},
-        {2, 0.5, {true, true, true, true}},     {19, 0, {true, true, true, true}},
-        {80, 0.1, {true, true, true, true}},    {200, 0.02, {true, false, false, true}},
-        {1000, 0, {false, true, false, false}}, {1000, 0.3, {true, true, true, true}},
-        {5000, 0.97, {true, true, true, true}}, {5000, 1, {false, true, true, false}},
-        {100000, 0, {true, true, true, true}},  {100000, 0.01, {false, true, false, false}},
+        {0, 0, {true, true, true, true}},        {1, 0, {true, true, true, true}},
+        {2, 0.5, {true, true, true, true}},      {19, 0, {true, true, true, true}},
+        {80, 0.1, {true, true, true, true}},     {200, 0.02, {true, false, false, true}},
+        {1000, 0, {false, true, false, false}},  {1000, 0.3, {true, true, true, true}},
+        {5000, 0.97, {true, true, true, true}},  {5000, 1, {false, true, true, false}},
+        {100000, 0, {true, true, true, true}},   {100000, 0.01, {false, true, false, false}},
+        {100000, 0.5, {true, true, true, true}}, {8192, 0, {true, false, false, true}},
     };
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     seedRandom(8);
@@ -227,6 +228,26 @@ TEST(IntervalSelection, ReadsWhatTheFullSortWouldAtEveryShownPosition) {
         // Only reordered: the same means as before.
         bootstrap::sortNaNLast(means);
         EXPECT_TRUE(std::equal(means.begin(), means.end(), sorted.begin(), sorted.end(), same));
+    }
+}
+
+// Many means in few values: the tails' cuts fall on ties, leaving too little room, or coincide,
+// and the selection still gives the full sort's bounds.
+TEST(IntervalSelection, ManyMeansInFewValuesGiveTheSortsBounds) {
+    DescriptivesOptions options;
+    options.intervals = {true, true, true, true};
+    for (const Integer values : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << values << " distinct means");
+        std::vector<double> means(100000);
+        for (std::size_t i = 0; i < means.size(); ++i) {
+            // Unequal shares, so that each tail ends inside a run of ties.
+            means[i] = static_cast<double>((i * i) % 7 % static_cast<std::size_t>(values));
+        }
+        std::vector<double> sorted = means;
+        bootstrap::sortNaNLast(sorted);
+        bootstrap::detail::selectIntervalPositions(options, means);
+        EXPECT_EQ(bootstrap::detail::intervalBounds(options, means),
+                  bootstrap::detail::intervalBounds(options, sorted));
     }
 }
 
