@@ -1,6 +1,5 @@
 #include "shell/splashwin.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,9 +37,10 @@ TEST_F(Splash, ShowsThePictureAndCannotBeClosedByTheUser) {
     EXPECT_EQ(shown.pixelColor(200, 5), picture.pixelColor(200, 5));
 }
 
-// Start-up shows the splash; an alert opened at once is still up when it closes by itself, and its
-// precise timer closes it no sooner than 3000 ms after the timer starts.
-TEST_F(Splash, ClosesItselfAfterThreeSecondsAlsoUnderAModalAlert) {
+// Start-up shows the splash; an alert opened at once is still up when the splash's timer fires,
+// driven here instead of waited for, and the splash closes under it. Its 3000 ms are the precise
+// timer's interval: a coarse one may fire up to 5 per cent early.
+TEST_F(Splash, ClosesItselfWhenItsTimerFiresAlsoUnderAModalAlert) {
     startFrame();
     QPointer<splashwin> splash = splashwin::existing();
     ASSERT_FALSE(splash.isNull());
@@ -48,30 +48,30 @@ TEST_F(Splash, ClosesItselfAfterThreeSecondsAlsoUnderAModalAlert) {
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer->interval(), 3000);
     EXPECT_TRUE(timer->isSingleShot());
-
-    // Restarted just after the clock, so the clock's span covers the timer's whole span.
-    QElapsedTimer clock;
-    clock.start();
-    timer->start();
+    ASSERT_TRUE(timer->isActive());
 
     seams::script().active = false;  // a real modal show, answered below
-    qint64 closedAfter = -1;
+    bool visibleBeforeTimer = false;
     bool closedUnderAlert = false;
     // Connected after the splash's own handler, so this runs once the splash has closed.
     QObject::connect(timer, &QTimer::timeout, [&] {
-        closedAfter = clock.elapsed();
         warning* alert = warning::instance();
         closedUnderAlert = (splash.isNull() || !splash->isVisible()) && alert->isVisible();
         alert->PushButton2->click();
+    });
+    // Runs inside the alert's modal loop.
+    QTimer::singleShot(0, [&] {
+        visibleBeforeTimer = !splash.isNull() && splash->isVisible();
+        fireTimer(timer);
     });
     Module1::message = "Wait";
     Module1::button = "OK";
     warning::ask();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    EXPECT_TRUE(visibleBeforeTimer);
     EXPECT_TRUE(closedUnderAlert);
     EXPECT_TRUE(splash.isNull());
-    EXPECT_GE(closedAfter, 3000);
 }
 
 }  // namespace
