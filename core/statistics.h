@@ -31,6 +31,12 @@ struct Unit {
     }
 };
 
+// (value - mean) / sd with each read in unit, so that the difference stays finite for values far
+// from 1.
+inline double zScore(double value, double mean, double sd, Unit unit) {
+    return (unit.toUnit(value) - unit.toUnit(mean)) / unit.toUnit(sd);
+}
+
 // The unit in which x's differences and squares stay well inside the normal range: exponent 0
 // when x's largest finite magnitude lies within [2^-255, 2^255] (or x holds no finite value but
 // 0), else that magnitude's binary exponent.

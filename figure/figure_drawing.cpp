@@ -140,9 +140,8 @@ Statistics statistics(const Series& series, PhaseCounts counts) {
     for (Integer row = 1; row <= series.n; ++row) {
         const auto i = static_cast<std::size_t>(row);
         if (series.filled[i]) {
-            stats.z[i] = stats.spread ? (unit.toUnit(series.value[i]) - unit.toUnit(stats.mean)) /
-                                            unit.toUnit(stats.sd)
-                                      : 0;
+            stats.z[i] =
+                stats.spread ? statistics::zScore(series.value[i], stats.mean, stats.sd, unit) : 0;
         }
     }
     stats.a = phaseOf(series, 1, counts.a);

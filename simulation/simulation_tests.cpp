@@ -77,12 +77,10 @@ LastPointResult observedLastPoint(Integer pairs, Integer phaseA, Integer phaseB)
         result.lastPointZ = notANumber;
         return result;
     }
-    // The difference in a unit that keeps it finite for values far from 1.
-    const statistics::Unit unit = statistics::unitOf(observed);
     const double deviation =
         statistics::standardDeviation(observed, static_cast<double>(pairs - 1));
-    result.lastPointZ =
-        (unit.toUnit(v1[pairs]) - unit.toUnit(statistics::mean(observed))) / unit.toUnit(deviation);
+    result.lastPointZ = statistics::zScore(v1[pairs], statistics::mean(observed), deviation,
+                                           statistics::unitOf(observed));
     return result;
 }
 
