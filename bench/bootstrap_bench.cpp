@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_run.h"
 #include "bootstrap/autocorrelation.h"
 #include "bootstrap/autocorrelation_run.h"
 #include "bootstrap_block.h"
@@ -28,6 +29,7 @@ constexpr Integer kResamples = 1000;
 void BM_ResampleFloor(benchmark::State& state) {
     const std::vector<double> block = benchBlock();
     std::array<double, Module1::vectorbound> resample{};
+    startClean();
     for (auto _ : state) {
         for (Integer j = 0; j < kResamples; ++j) {
             for (Integer k = 0; k < benchBlockSize; ++k) {
@@ -47,6 +49,7 @@ void BM_AutocorrelationResamples(benchmark::State& state) {
     const std::vector<double> block = benchBlock();
     auto lags = bootstrap::observedLags(block, state.range(0));
     NoProgress quiet;
+    startClean();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             bootstrap::resampleBlock(block, 1, kResamples, GlobalUniform{}, lags, quiet));
@@ -92,5 +95,9 @@ BENCHMARK(BM_AutocorrelationProgOverhead)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0);
+
+const RegisterShares shares{{"Share of the floor's rate",
+                             {{"BM_AutocorrelationResamples/3", "BM_ResampleFloor", 0.25},
+                              {"BM_AutocorrelationResamples/20", "BM_ResampleFloor", 0}}}};
 
 }  // namespace

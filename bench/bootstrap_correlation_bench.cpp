@@ -12,13 +12,13 @@
 #include <map>
 #include <string>
 
+#include "bench_run.h"
 #include "bootstrap/bootstrap_correlation.h"
 #include "bootstrap/bootstrap_correlation_runs.h"
 #include "core/module1.h"
 #include "core/random.h"
 #include "correlation_pairs.h"
 #include "prog_overhead.h"
-#include "rate_reporter.h"
 #include "shell/stats.h"
 
 namespace {
@@ -34,6 +34,7 @@ void BM_Floor(benchmark::State& state) {
     const Integer pairs = state.range(0);
     setUpPairs(pairs);
     std::array<double, kPairs> resample;
+    startClean();
     for (auto _ : state) {
         for (Integer j = 0; j < kBlock; ++j) {
             for (Integer k = 0; k < pairs; ++k) {
@@ -53,6 +54,7 @@ void resampleRate(benchmark::State& state, CorrelationKind kind) {
                                                     Module1::values(Module1::v2, pairs));
     NoProgress quiet;
     GlobalUniform uniform;
+    startClean();
     for (auto _ : state) {
         bootstrap::DirectionCount tally{resampler.observed()};
         resampler.resampleBlock(1, kBlock, uniform, tally, quiet);
@@ -89,42 +91,10 @@ void BM_ProgOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Target {
-        const char* name;
-        const char* floor;
-        double share;
-    };
-    const Target targets[] = {{"BM_Pearson/20", "BM_Floor/20", 0.45},
+const RegisterShares shares{{"Share of the floor's rate at the same number of pairs",
+                             {{"BM_Pearson/20", "BM_Floor/20", 0.45},
                               {"BM_Spearman/20", "BM_Floor/20", 0.30},
                               {"BM_Pearson/199", "BM_Floor/199", 0.40},
-                              {"BM_Spearman/199", "BM_Floor/199", 0.30}};
-    bool heading = false;
-    for (const Target& target : targets) {
-        const auto rate = reporter.rates.find(target.name);
-        const auto floor = reporter.rates.find(target.floor);
-        if (rate == reporter.rates.end() || floor == reporter.rates.end()) {
-            continue;
-        }
-        if (!heading) {
-            std::printf("\nShare of the floor's rate at the same number of pairs (target):\n");
-            heading = true;
-        }
-        std::printf("  %-16s %5.2f (>= %.2f)\n", target.name, rate->second / floor->second,
-                    target.share);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+                              {"BM_Spearman/199", "BM_Floor/199", 0.30}}}};
+
+}  // namespace

@@ -103,5 +103,3 @@ BENCHMARK(BM_importLongLineText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_importLongLineFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench_run.h"
 #include "core/module1.h"
 #include "core/random.h"
 #include "crosslag/crosslag_analysis.h"
 #include "crosslag/crosslag_run.h"
 #include "prog_overhead.h"
-#include "rate_reporter.h"
 #include "shell/stats.h"
 
 namespace {
@@ -41,6 +41,7 @@ crosslag::NullModel benchModel(CorrelationMethod method, Integer lags) {
 
 void BM_Deviates(benchmark::State& state) {
     std::array<double, 4 * kLength> deviates{};
+    startClean();
     for (auto _ : state) {
         for (double& deviate : deviates) {
             deviate = Module1::normalrandom(0.0, 1.0);
@@ -56,6 +57,7 @@ void BM_Replicate(benchmark::State& state, CorrelationMethod method) {
     auto work = std::make_unique<crosslag::ReplicateWork>();
     std::vector<double> rr(crosslag::lagCount(model.lags));
     GlobalUniform uniform;
+    startClean();
     for (auto _ : state) {
         crosslag::replicate(model, uniform, *work, rr);
         benchmark::DoNotOptimize(rr.data());
@@ -77,6 +79,7 @@ void BM_ReplicateBlock(benchmark::State& state, CorrelationMethod method) {
     crosslag::replicate(model, uniform, *work, observed);
     const crosslag::ReplicateBlock replicates{model, observed};
     NoProgress quiet;
+    startClean();
     for (auto _ : state) {
         crosslag::ExceedTally tally(observed.size());
         replicates(1, block, uniform, tally, quiet);
@@ -122,39 +125,10 @@ void BM_ProgOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
-struct Target {
-    const char* name;
-    double share;
-};
+const RegisterShares shares{{"Share of the rate of a replicate's 4N deviates alone",
+                             {{"BM_Replicate/Pearson/5", "BM_Deviates", 0.70},
+                              {"BM_Replicate/Pearson/99", "BM_Deviates", 0.70},
+                              {"BM_Replicate/Spearman/5", "BM_Deviates", 0.25},
+                              {"BM_Replicate/Spearman/99", "BM_Deviates", 0.05}}}};
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const Target targets[] = {{"BM_Replicate/Pearson/5", 0.70},
-                              {"BM_Replicate/Pearson/99", 0.70},
-                              {"BM_Replicate/Spearman/5", 0.25},
-                              {"BM_Replicate/Spearman/99", 0.05}};
-    const auto floor = reporter.rates.find("BM_Deviates");
-    if (floor != reporter.rates.end()) {
-        std::printf("\nShare of the rate of a replicate's 4N deviates alone (target):\n");
-        for (const Target& target : targets) {
-            const auto rate = reporter.rates.find(target.name);
-            if (rate != reporter.rates.end()) {
-                std::printf("  %-26s %5.3f (>= %.2f)\n", target.name, rate->second / floor->second,
-                            target.share);
-            }
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
-}

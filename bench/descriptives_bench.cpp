@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_run.h"
 #include "bootstrap/descriptives.h"
 #include "bootstrap/descriptives_run.h"
 #include "core/grid_model.h"
@@ -40,6 +41,7 @@ void BM_ResampleMeans(benchmark::State& state) {
     const std::vector<double> x = series();
     std::vector<double> means(kResamples);
     NoProgress quiet;
+    startClean();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             bootstrap::resampleMeans(x, 1, kResamples, GlobalUniform{}, means, 0, quiet));
@@ -53,6 +55,7 @@ BENCHMARK(BM_ResampleMeans)->Unit(benchmark::kMillisecond);
 void BM_GeneratorOnly(benchmark::State& state) {
     std::vector<double> means(kResamples);
     NoProgress quiet;
+    startClean();
     for (auto _ : state) {
         for (Integer r = 1; r <= kResamples; ++r) {
             Integer last = 0;
@@ -79,6 +82,7 @@ std::vector<double> unsortedMeans() {
 void BM_SortNaNLast(benchmark::State& state) {
     const std::vector<double> means = unsortedMeans();
     std::vector<double> work;
+    startClean();
     for (auto _ : state) {
         state.PauseTiming();
         work = means;
@@ -86,12 +90,14 @@ void BM_SortNaNLast(benchmark::State& state) {
         bootstrap::sortNaNLast(work);
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * kResamples);
 }
 BENCHMARK(BM_SortNaNLast)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSort(benchmark::State& state) {
     const std::vector<double> means = unsortedMeans();
     std::vector<double> work;
+    startClean();
     for (auto _ : state) {
         state.PauseTiming();
         work = means;
@@ -99,6 +105,7 @@ void BM_PlainSort(benchmark::State& state) {
         std::sort(work.begin(), work.end());
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * kResamples);
 }
 BENCHMARK(BM_PlainSort)->Unit(benchmark::kMillisecond);
 
@@ -108,6 +115,7 @@ void BM_SelectIntervalPositions(benchmark::State& state) {
     bootstrap::DescriptivesOptions options;
     options.intervals = {true, true, true, true};
     std::vector<double> work;
+    startClean();
     for (auto _ : state) {
         state.PauseTiming();
         work = means;
@@ -115,6 +123,7 @@ void BM_SelectIntervalPositions(benchmark::State& state) {
         bootstrap::detail::selectIntervalPositions(options, work);
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * kResamples);
 }
 BENCHMARK(BM_SelectIntervalPositions)->Unit(benchmark::kMillisecond);
 
@@ -158,5 +167,10 @@ void BM_ProgOverhead(benchmark::State& state) {
         [&] { Module1::descriptives(options); });
 }
 BENCHMARK(BM_ProgOverhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+// Items are bootstrap means: resampled, or put in their place by the sort or the selection.
+const RegisterShares shares{{"Rates against their floors",
+                             {{"BM_ResampleMeans", "BM_GeneratorOnly", 0.50},
+                              {"BM_SelectIntervalPositions", "BM_SortNaNLast", 0}}}};
 
 }  // namespace

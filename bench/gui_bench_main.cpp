@@ -1,11 +1,10 @@
 // Main of the benchmarks that drive real windows: one QApplication on the platform the environment
 // names (offscreen when none), a fixed seed, and every window gone before the application.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
+#include "bench_run.h"
 #include "core/random.h"
 
 int main(int argc, char** argv) {
@@ -14,12 +13,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     seedRandom(1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!widget->parent()) {
@@ -29,5 +23,5 @@ int main(int argc, char** argv) {
     for (const QPointer<QWidget>& window : windows) {
         delete window.data();
     }
-    return 0;
+    return status;
 }

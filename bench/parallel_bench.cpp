@@ -2,10 +2,11 @@
 // the Pearson test at 1,000,000 series of N = 20 and N = 200, the Spearman test and the
 // bootstrapped autocorrelation at the sizes of their own benchmarks, the bootstrapped Pearson r
 // and Spearman rho at 10,000,000 resamples of 20 pairs, the descriptives at R = 100,000 of 199
-// values, and the floor with all threads: every thread drawing the series' 2N deviates alone,
-// through the same block runner.
-// After the table it prints the parallel Pearson rate as a share of that floor, each case's
-// speed-up over one thread, the thread count, the CPU and the machine's load before and after.
+// values, and the floor: every thread drawing the series' 2N deviates alone, through the same
+// block runner.
+// After the table it prints the parallel Pearson rate as a share of the all-thread floor, each
+// case's speed-up over one thread (the floor's too) and the machine's load before and after; the
+// CPU stands in the context before the table.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "bench_model.h"
+#include "bench_run.h"
 #include "bootstrap/autocorrelation.h"
 #include "bootstrap/bootstrap_correlation.h"
 #include "bootstrap/descriptives.h"
@@ -28,7 +30,6 @@
 #include "core/module1.h"
 #include "core/run_progress.h"
 #include "correlation_pairs.h"
-#include "rate_reporter.h"
 #include "simulation/simulated_series.h"
 #include "simulation/simulation_tests.h"
 
@@ -78,8 +79,8 @@ struct DeviatesBlock {
     }
 };
 
-void floorCase(benchmark::State& state, Integer length) {
-    useThreads(allThreads);
+void floorCase(benchmark::State& state, Integer length, int threads) {
+    useThreads(threads);
     NoProgress progress;
     for (auto _ : state) {
         blockrun::NoTally tally;
@@ -148,18 +149,20 @@ void descriptivesCase(benchmark::State& state, int threads) {
 struct PairedCase {
     std::string name;
     std::function<void(benchmark::State&, int)> run;
-    Integer floorLength = 0;  // the Pearson cases: the floor at this N runs just before them
 };
 
 std::vector<PairedCase> pairedCases() {
     std::vector<PairedCase> cases;
     for (const Integer length : {20, 200}) {
-        cases.push_back({"Pearson/N:" + std::to_string(length),
-                         [length](benchmark::State& state, int threads) {
-                             testCase(state, SimulationStatistic::PearsonR, length, pearsonSeries,
-                                      threads);
-                         },
-                         length});
+        // The floor at this N just before the Pearson case, which takes a share of its rate.
+        cases.push_back(
+            {"Floor/N:" + std::to_string(length), [length](benchmark::State& state, int threads) {
+                 floorCase(state, length, threads);
+             }});
+        cases.push_back(
+            {"Pearson/N:" + std::to_string(length), [length](benchmark::State& state, int threads) {
+                 testCase(state, SimulationStatistic::PearsonR, length, pearsonSeries, threads);
+             }});
     }
     for (const Integer length : {20, 200}) {
         cases.push_back({"Spearman/N:" + std::to_string(length),
@@ -188,42 +191,37 @@ std::vector<PairedCase> pairedCases() {
     return cases;
 }
 
-std::string floorName(const std::string& length) {
-    return "Floor/N:" + length + "/threads:all";
-}
-
 void registerCase(const std::string& name, std::function<void(benchmark::State&)> run) {
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
 
+std::string rateName(const std::string& name, int threads) {
+    return name + "/" + threadsName(threads) + "/real_time";
+}
+
+// Registers every case with all threads and with one, and the shares printed after the table: the
+// parallel Pearson rate against the all-thread floor, and each case's speed-up.
 void registerCases(const std::vector<PairedCase>& cases) {
+    ShareTable floorShares{"Parallel Pearson rate as a share of the all-thread floor", {}};
+    ShareTable speedUps{"Speed-up of all threads (" + std::to_string(allThreads) + ") over one",
+                        {}};
     for (const PairedCase& paired : cases) {
-        if (const Integer length = paired.floorLength; length > 0) {
-            registerCase(floorName(std::to_string(length)),
-                         [length](benchmark::State& state) { floorCase(state, length); });
-        }
         for (const int threads : {allThreads, 1}) {
             registerCase(
                 paired.name + "/" + threadsName(threads),
                 [run = paired.run, threads](benchmark::State& state) { run(state, threads); });
         }
-    }
-}
-
-// A field of the first processor in /proc/cpuinfo.
-std::string cpuInfo(const std::string& key) {
-    std::ifstream file("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(file, line)) {
-        const std::size_t colon = line.find(':');
-        if (line.rfind(key, 0) == 0 && colon != std::string::npos &&
-            line.find_last_not_of(" \t", colon - 1) + 1 == key.size()) {
-            return line.substr(std::min(line.size(), colon + 2));
+        speedUps.shares.push_back({rateName(paired.name, allThreads), rateName(paired.name, 1), 0});
+        if (paired.name.rfind("Pearson/", 0) == 0) {
+            const std::string length = paired.name.substr(paired.name.find(':') + 1);
+            floorShares.shares.push_back({rateName(paired.name, allThreads),
+                                          rateName("Floor/N:" + length, allThreads), 0.70});
         }
     }
-    return "unknown";
+    shareTables().push_back(std::move(floorShares));
+    shareTables().push_back(std::move(speedUps));
 }
 
 std::string loadAverage() {
@@ -232,47 +230,13 @@ std::string loadAverage() {
     return std::getline(file, line) ? line : "unknown";
 }
 
-// The rate of a case, 0 when the filter left it out.
-double rateOf(const RateReporter& reporter, const std::string& name) {
-    const auto found = reporter.rates.find(name + "/real_time");
-    return found != reporter.rates.end() ? found->second : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string loadBefore = loadAverage();
-    const std::vector<PairedCase> cases = pairedCases();
-    registerCases(cases);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string loadAfter = loadAverage();
-
-    std::printf("\nParallel Pearson rate as a share of the all-thread floor (target >= 0.70):\n");
-    for (const std::string length : {"20", "200"}) {
-        const double floor = rateOf(reporter, floorName(length));
-        const double pearson = rateOf(reporter, "Pearson/N:" + length + "/threads:all");
-        if (floor > 0 && pearson > 0) {
-            std::printf("  N = %-3s %5.2f\n", length.c_str(), pearson / floor);
-        }
-    }
-    std::printf("Speed-up of all threads over one:\n");
-    for (const PairedCase& paired : cases) {
-        const double all = rateOf(reporter, paired.name + "/threads:all");
-        const double one = rateOf(reporter, paired.name + "/threads:1");
-        if (all > 0 && one > 0) {
-            std::printf("  %-28s %5.2f\n", paired.name.c_str(), all / one);
-        }
-    }
-    std::printf("Threads (all): %d\n", allThreads);
-    std::printf("CPU: %s (family %s, model %s)\n", cpuInfo("model name").c_str(),
-                cpuInfo("cpu family").c_str(), cpuInfo("model").c_str());
+    registerCases(pairedCases());
+    const int status = runBenchmarks(argc, argv);
     std::printf("Load (/proc/loadavg) before: %s\n", loadBefore.c_str());
-    std::printf("Load (/proc/loadavg) after:  %s\n", loadAfter.c_str());
-    benchmark::Shutdown();
-    return 0;
+    std::printf("Load (/proc/loadavg) after:  %s\n", loadAverage().c_str());
+    return status;
 }

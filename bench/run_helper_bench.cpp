@@ -27,7 +27,9 @@ double simulatedSeries() {
     return sum;
 }
 
+// Starts in the register state the helper leaves after each poll, as the loop it is compared with.
 double bareLoop() {
+    clearUpperVectorState();
     double total = 0;
     for (std::int64_t i = 1; i <= kIterations; ++i) {
         total += simulatedSeries();
@@ -89,7 +91,7 @@ void BM_RunHelperOverhead(benchmark::State& state) {
     };
     const PairedRatio ratio = pairedRatio(
         state, [&] { return timed(bareLoop); }, [&] { return timed(helperLoop); });
-    state.counters["overhead_pct"] = 100.0 * (ratio.median - 1.0);
+    reportOverhead(state, ratio);
     state.counters["work_us_per_iteration"] =
         1e6 * ratio.bareSeconds / (static_cast<double>(ratio.pairs) * kIterations);
 }

@@ -4,14 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "bench_model.h"
+#include "bench_run.h"
 #include "core/module1.h"
 #include "core/random.h"
-#include "rate_reporter.h"
 #include "simulation/design_vectors.h"
 #include "simulation/simulated_series.h"
 #include "simulation/simulation_tests.h"
@@ -69,39 +68,21 @@ BENCHMARK(BM_Partial)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Target shares of the deviates-only rate.
-struct Target {
-    const char* name;
-    double share;
-};
+// Each test's rate as a share of the deviates-only rate at the same N.
+ShareTable deviatesShares() {
+    const std::pair<const char*, double> targets[] = {{"BM_Pearson2Slots", 0.70},
+                                                      {"BM_Pearson6Slots", 0.70},
+                                                      {"BM_Spearman2Slots", 0.35},
+                                                      {"BM_Partial", 0.70}};
+    ShareTable table{"Share of the deviates-only rate at the same N", {}};
+    for (const std::string length : {"20", "200"}) {
+        for (const auto& [name, target] : targets) {
+            table.shares.push_back(
+                {std::string(name) + "/" + length, "BM_Deviates/" + length, target});
+        }
+    }
+    return table;
+}
+const RegisterShares shares{deviatesShares()};
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const Target targets[] = {{"BM_Pearson2Slots", 0.70},
-                              {"BM_Pearson6Slots", 0.70},
-                              {"BM_Spearman2Slots", 0.35},
-                              {"BM_Partial", 0.70}};
-    std::printf("\nShare of the deviates-only rate (target):\n");
-    for (const char* length : {"20", "200"}) {
-        const auto floor = reporter.rates.find(std::string("BM_Deviates/") + length);
-        if (floor == reporter.rates.end()) {
-            continue;
-        }
-        for (const Target& target : targets) {
-            const auto rate = reporter.rates.find(std::string(target.name) + "/" + length);
-            if (rate != reporter.rates.end()) {
-                std::printf("  %-22s N = %-3s %5.2f (>= %.2f)\n", target.name, length,
-                            rate->second / floor->second, target.share);
-            }
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
-}

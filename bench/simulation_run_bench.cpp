@@ -58,6 +58,7 @@ void windowRun() {
 
 void BM_EngineAlone(benchmark::State& state) {
     setUpModel();
+    startClean();
     for (auto _ : state) {
         benchmark::DoNotOptimize(engineRun());
     }

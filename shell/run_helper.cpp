@@ -31,6 +31,8 @@ std::int64_t nowNanoseconds() {
 #endif
 }
 
+}  // namespace
+
 // Qt's painting and event code can leave the upper halves of the AVX registers dirty; until they
 // are cleared, every SSE instruction of the analysis's loop pays a transition penalty (measured:
 // loops 30 to 90 per cent slower). Cleared whenever control goes back to the loop.
@@ -43,7 +45,6 @@ void clearUpperVectorState() {
     }
 #endif
 }
-}  // namespace
 
 void RunHelper::setPollInterval(std::chrono::nanoseconds value) {
     interval() = value;

@@ -54,6 +54,11 @@ class RunHelper final : public RunProgress {
     bool cancelled_ = false;
 };
 
+// Clears the upper halves of the AVX registers that Qt's painting and event code can leave dirty,
+// which slow every SSE instruction after them. The helper calls it whenever control goes back to
+// the loop; a loop timed against one run through the helper calls it to start in the same state.
+void clearUpperVectorState();
+
 // Keeps a dialog inert while the run it started is in progress: the dialog is disabled and ignores
 // closing. Input that arrived for it during the run is dropped when the guard ends, not delivered
 // afterwards.
