@@ -459,8 +459,7 @@ TEST(StatisticsKernels, SmallRealResidualsKeepTheirNumbers) {
         const std::vector<double> residuals = residualsOf(y);
         const std::vector<long double> reference = referenceResiduals(y);
         // A few units in the last place of the largest value per value.
-        const double tolerance =
-            4e-16 * static_cast<double>(y.size() + 4) * largestMagnitude(y);
+        const double tolerance = 4e-16 * static_cast<double>(y.size() + 4) * largestMagnitude(y);
         for (std::size_t k = 0; k < y.size(); ++k) {
             EXPECT_NE(residuals[k], 0) << "value " << k + 1;
             EXPECT_NEAR(residuals[k], static_cast<double>(reference[k]), tolerance)
