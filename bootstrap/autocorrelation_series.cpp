@@ -1,5 +1,7 @@
 #include "bootstrap/autocorrelation_series.h"
 
+#include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/grid_model.h"
@@ -29,12 +31,11 @@ std::string fitOLSmodel() {
     for (Integer i = 0; i <= numphases; ++i) {
         auto& row = v[static_cast<std::size_t>(i)];
         const Integer size = phasen[static_cast<std::size_t>(i)];
-        const statistics::Line line = statistics::leastSquaresLine(values(row, size));
+        const std::span<double> series(row.data() + 1, static_cast<std::size_t>(size));
+        statistics::leastSquaresResiduals(series, series);
         ReportBlock block{{"Residuals of Fitted OLS Model"}, {blockName(i), "", "RESIDUALS:"}};
-        for (Integer k = 1; k <= size; ++k) {
-            row[static_cast<std::size_t>(k)] -=
-                static_cast<double>(k) * line.slope + line.intercept;
-            block.body.push_back(str(row[static_cast<std::size_t>(k)]));
+        for (const double residual : series) {
+            block.body.push_back(str(residual));
         }
         block.body.emplace_back();
         blocks.push_back(std::move(block));
@@ -53,10 +54,14 @@ LevelRemoval RemoveLevel() {
         return LevelRemoval::emptyPhase;
     }
     // A lowered value is its deviation from its phase's mean put onto the first phase's mean, so
-    // a phase of equal values stays equal. The sums are taken in a unit that keeps them finite.
-    const statistics::Unit unit = statistics::unitOf(values(v[0], phasen[0]));
-    const double firstMean = unit.toUnit(statistics::mean(phaseValues(1)));
-    const double secondMean = unit.toUnit(statistics::mean(phaseValues(2)));
+    // a phase of equal values stays equal. The deviation is taken in the unit of phase 2's own
+    // values, where it is finite and exact. The first mean is added outside that unit, where it
+    // keeps all its bits (in the unit of values far larger it would fall below the normal range):
+    // a flat phase 2 becomes exactly phase 1's mean, whatever the sizes of the two.
+    const statistics::Values second = phaseValues(2);
+    const statistics::Unit unit = statistics::unitOf(second);
+    const double firstMean = statistics::mean(phaseValues(1));
+    const double secondMean = unit.toUnit(statistics::mean(second));
     // By code, not by position: the all-data series holds the non-empty DV cells in grid order, and
     // a phase-2 row may stand before a phase-1 row.
     const GridModel& grid = dataGrid();
@@ -70,7 +75,11 @@ LevelRemoval RemoveLevel() {
         if (grid.cell(r, GridModel::phaseColumn) == secondCode) {
             double& value = v[0][static_cast<std::size_t>(position)];
             const double deviation = unit.toUnit(value) - secondMean;
-            value = unit.fromUnit(deviation + firstMean);
+            const double lowered = unit.fromUnit(deviation) + firstMean;
+            // A deviation beyond the largest double may still come back in range on the first
+            // mean: then the two are added in the unit.
+            value = std::isfinite(lowered) ? lowered
+                                           : unit.fromUnit(deviation + unit.toUnit(firstMean));
         }
     }
     phaseromved = true;

@@ -152,6 +152,21 @@ LineFit lineFit(const Series& y, double meanValue) {
     return {{slope, meanValue - slope * meanPosition}, valueSquares};
 }
 
+// The line in the unit its sums stay in range: values far from 1 are fitted in their own unit.
+struct LineInUnit {
+    Line line;
+    Unit unit;
+};
+
+LineInUnit lineInUnit(Values y) {
+    const LineFit plain = lineFit(y, mean(y));
+    if (squaresInRange(plain.valueSquares) || !hasSpread(y)) {
+        return {plain.line, {}};
+    }
+    const InUnits scaled = inOwnUnits(y);
+    return {lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line, scaled.unit};
+}
+
 // Adds a tie group of t values to stx.
 double withTieGroup(double stx, double t) {
     return t >= 2 ? (stx + std::pow(t, 3)) - t : stx;
@@ -419,13 +434,37 @@ double autocorrelation(Values x, std::int64_t lag) {
 }
 
 Line leastSquaresLine(Values y) {
-    const LineFit plain = lineFit(y, mean(y));
-    if (squaresInRange(plain.valueSquares) || !hasSpread(y)) {
-        return plain.line;
+    const LineInUnit fit = lineInUnit(y);
+    return {fit.unit.fromUnit(fit.line.slope), fit.unit.fromUnit(fit.line.intercept)};
+}
+
+void leastSquaresResiduals(Values y, std::span<double> residuals) {
+    const LineInUnit fit = lineInUnit(y);
+    const std::size_t count = y.size();
+    // The largest magnitude that the fit and the subtraction round, in the unit.
+    double largest = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const double value = fit.unit.toUnit(y[k - 1]);
+        const double trend = static_cast<double>(k) * fit.line.slope;
+        const double fitted = trend + fit.line.intercept;
+        residuals[k - 1] = value - fitted;
+        largest = std::max({largest, std::fabs(value), std::fabs(trend), std::fabs(fitted),
+                            std::fabs(fit.line.intercept)});
     }
-    const InUnits scaled = inOwnUnits(y);
-    const Line line = lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line;
-    return {scaled.unit.fromUnit(line.slope), scaled.unit.fromUnit(line.intercept)};
+    // How far a residual computed here may lie from the exact residual of values that lie on a
+    // line as typed, with u = 2^-53 and M = largest. Typing rounds each value by up to u M, and
+    // the least-squares residuals of that noise stay below 3.5 u M (the fit's rows sum to at most
+    // 2.5 in magnitude). The mean's sum is off by up to (N - 1) u M; the slope's centred products
+    // do not see the mean's error (the centred positions sum to 0) but round each term, which
+    // moves the fitted value at (k - mean position) by at most (3N + 4) u M. The product with k,
+    // the intercept, the fitted value and the subtraction round once each: 4 u M. In all under
+    // (4N + 12) u M; the bound below is (6N + 24) u M. A residual inside it is the rounding of a
+    // fit that is exact, so it is 0, and values on a line leave no spread to correlate.
+    const double bound =
+        largest * ((3 * static_cast<double>(count) + 12) * std::numeric_limits<double>::epsilon());
+    for (std::size_t i = 0; i < count; ++i) {
+        residuals[i] = std::fabs(residuals[i]) <= bound ? 0 : fit.unit.fromUnit(residuals[i]);
+    }
 }
 
 }  // namespace statistics

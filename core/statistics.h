@@ -211,4 +211,10 @@ struct Line {
 };
 Line leastSquaresLine(Values y);
 
+// The residuals y(k) - (k * slope + intercept) of that line into residuals (y.size() elements),
+// formed in the unit the line was fitted in, so each is finite whenever it is representable, even
+// where the intercept is not. A residual within rounding of the fit is 0: values that lie on a
+// line, such as any two values, leave none. NaN with one value. residuals may be y's own storage.
+void leastSquaresResiduals(Values y, std::span<double> residuals);
+
 }  // namespace statistics

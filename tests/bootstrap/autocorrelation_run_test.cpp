@@ -110,28 +110,50 @@ TEST_F(AutocorrelationEntry, RemovalMarksTheReportAndACompletedRunClearsTheFlag)
     EXPECT_EQ(Module1::n, 6);  // reloaded
 }
 
-// Equal values stay equal through either option: no spread, so every lag is NaN and counts
-// nothing, where the rounding of their sums used to read as a significant autocorrelation.
+// Equal values stay equal through either option, values on a line leave no residuals, and two
+// flat phases of any sizes lower to one flat series: no spread, so every lag is NaN and counts
+// nothing, where the rounding of their sums or of their fit used to read as a significant
+// autocorrelation.
 TEST_F(AutocorrelationEntry, FlatDataStayFlatThroughTheOptions) {
+    using Rows = std::vector<std::pair<const char*, const char*>>;
     struct FlatCase {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> rows;
+        Rows rows;
         AutocorrelationSeries series;
         int blocks;
+        const char* listed;  // a part of the residual listing, or nullptr
     };
+    Rows farApart(6, {"0.1", "1"});
+    farApart.insert(farApart.end(), 7, {"1.7e308", "2"});
     const FlatCase cases[] = {
         {"RemovalFromOneFlatSeries",
          {{"0.1", "1"}, {"0.1", "1"}, {"0.1", "1"}, {"0.1", "2"}},
          AutocorrelationSeries::phaseEffectRemoved,
-         3},
+         3,
+         nullptr},
         {"RemovalOfTwoFlatPhases",
          {{"0.1", "1"}, {"0.1", "1"}, {"0.7", "2"}, {"0.7", "2"}},
          AutocorrelationSeries::phaseEffectRemoved,
-         3},
+         3,
+         nullptr},
+        {"RemovalOfFlatPhasesFarApartInSize", farApart, AutocorrelationSeries::phaseEffectRemoved,
+         3, nullptr},
         {"OlsResidualsOfAFlatSeries",
          {{"0.1", ""}, {"0.1", ""}, {"0.1", ""}},
          AutocorrelationSeries::olsResiduals,
-         1},
+         1,
+         "ALL DATA\n\nRESIDUALS:\n0\n0\n0\n\n"},
+        {"OlsResidualsOfDecimalsOnALine",
+         {{"0.1", ""}, {"0.4", ""}, {"0.7", ""}, {"1.0", ""}},
+         AutocorrelationSeries::olsResiduals,
+         1,
+         "ALL DATA\n\nRESIDUALS:\n0\n0\n0\n0\n\n"},
+        // Phases of two values, on a line together.
+        {"OlsResidualsOfTwoValuePhases",
+         {{"0.1", "1"}, {"2.1", "1"}, {"4.1", "2"}, {"6.1", "2"}},
+         AutocorrelationSeries::olsResiduals,
+         3,
+         "PHASE: 1\n\nRESIDUALS:\n0\n0\n\n"},
     };
     for (const FlatCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,9 +169,10 @@ TEST_F(AutocorrelationEntry, FlatDataStayFlatThroughTheOptions) {
         EXPECT_EQ(shown.mid(report).count("Lag-1 = NaN, p = NaN\n"), c.blocks);
         EXPECT_EQ(shown.mid(report).count("Lag-2 = NaN, p = NaN\n"), c.blocks);
         EXPECT_FALSE(shown.contains(", p = ."));
+        if (c.listed != nullptr) {
+            EXPECT_TRUE(shown.left(report).contains(c.listed)) << shown.toStdString();
+        }
     }
-    // The residuals of the flat series are 0, not the rounding of its sum.
-    EXPECT_TRUE(outputText().contains("ALL DATA\n\nRESIDUALS:\n0\n0\n0\n\n"));
 }
 
 TEST_F(AutocorrelationEntry, ProgressCountsOnAcrossTheBlocks) {

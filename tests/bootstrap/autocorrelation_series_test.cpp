@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,40 @@ TEST_F(SeriesOptions, OlsOfShortAndEmptyBlocks) {
     expectReport(Module1::fitOLSmodel(), expected);
 }
 
+// Values that lie on a line as typed leave residuals of 0, not the rounding of their binary forms
+// and of the fit; residuals far below the values but above that rounding keep their numbers.
+TEST_F(SeriesOptions, OlsOfValuesOnALineListsZeros) {
+    const std::vector<std::vector<std::string>> phases = {
+        {"0.1", "2.1"},                            // two values
+        {"0.1", "0.4", "0.7", "1.0"},              // decimals
+        {"1e-301", "4e-301", "7e-301", "1e-300"},  // the same near zero
+        {"1e299", "4e299", "7e299", "1e300"},      // and near the top
+        {"1", "2", "3.000001"},                    // real residuals
+    };
+    GridRows rows;
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+        for (const std::string& text : phases[p]) {
+            rows.emplace_back(text, std::to_string(p + 1));
+        }
+    }
+    fillGrid(rows);
+    const std::string listing = Module1::fitOLSmodel();
+    for (Integer phase = 1; phase <= 4; ++phase) {
+        SCOPED_TRACE(phase);
+        EXPECT_EQ(row(phase),
+                  std::vector<double>(static_cast<std::size_t>(Module1::phasen[phase]), 0));
+    }
+    EXPECT_NE(listing.find("PHASE: 1\r\n\r\nRESIDUALS:\r\n0\r\n0\r\n\r\n"), std::string::npos);
+    EXPECT_NE(listing.find("PHASE: 2\r\n\r\nRESIDUALS:\r\n0\r\n0\r\n0\r\n0\r\n\r\n"),
+              std::string::npos);
+    // 1, -2 and 1 times 1e-6 / 6.
+    const std::vector<double> real = row(5);
+    expectNear(real, {1e-6 / 6, -2e-6 / 6, 1e-6 / 6});
+    EXPECT_NE(real[0], 0);
+    EXPECT_NE(listing.find("PHASE: 5\r\n\r\nRESIDUALS:\r\n" + str(real[0]) + "\r\n" + str(real[1])),
+              std::string::npos);
+}
+
 struct RemovalCase {
     const char* name;
     GridRows rows;
@@ -157,6 +192,62 @@ TEST_F(SeriesOptions, RemovalKeepsFlatPhasesFlat) {
         // Phase 1 is the code of the first row.
         EXPECT_EQ(all, std::vector<double>(all.size(), val(rows[0].first)));
     }
+}
+
+// Two flat phases of any sizes, the smallest double against the largest included, in either
+// order, in blocks or interleaved: every lowered value is phase 1's value exactly.
+TEST_F(SeriesOptions, RemovalMakesOneFlatSeriesOfFlatPhasesOfAnySizes) {
+    const char* small[] = {"0.1", "0.33333333333333331", "1e-300", "5e-324"};
+    const char* large[] = {"1e100", "1e300", "1.7e308", "-1.7e308"};
+    for (const char* a : small) {
+        for (const char* b : large) {
+            for (const bool smallFirst : {true, false}) {
+                const char* first = smallFirst ? a : b;
+                const char* second = smallFirst ? b : a;
+                GridRows blocks;
+                GridRows interleaved;
+                for (int i = 0; i < 6; ++i) {
+                    blocks.emplace_back(first, "1");
+                    interleaved.emplace_back(first, "1");
+                    interleaved.emplace_back(second, "2");
+                }
+                for (int i = 0; i < 7; ++i) {
+                    blocks.emplace_back(second, "2");
+                }
+                interleaved.emplace_back(second, "2");
+                for (const GridRows* rows : {&blocks, &interleaved}) {
+                    SCOPED_TRACE(std::string(first) + " then " + second +
+                                 (rows == &blocks ? "" : ", interleaved"));
+                    dataGrid().open();
+                    fillGrid(*rows);
+                    ASSERT_EQ(Module1::RemoveLevel(), LevelRemoval::removed);
+                    EXPECT_EQ(row(0), std::vector<double>(13, val(first)));
+                }
+            }
+        }
+    }
+}
+
+// Near the largest double a deviation from phase 2's mean may lie beyond the range while the
+// lowered value does not; a lowered value beyond it is infinite.
+TEST_F(SeriesOptions, RemovalNearTheLargestDouble) {
+    fillGrid({{"5e307", "1"}, {"1.7e308", "2"}, {"1.7e308", "2"}, {"-1.7e308", "2"}});
+    ASSERT_EQ(Module1::RemoveLevel(), LevelRemoval::removed);
+    // Phase 2's mean is 1.7e308 / 3.
+    const long double shift = 5e307L - 1.7e308L / 3;
+    const std::vector<double> all = row(0);
+    EXPECT_EQ(all[0], 5e307);
+    for (std::size_t k = 1; k < 4; ++k) {
+        const auto expected =
+            static_cast<double>(all[k] > 0 ? 1.7e308L + shift : -1.7e308L + shift);
+        EXPECT_NEAR(all[k], expected, 1e-15 * std::fabs(expected)) << "value " << k + 1;
+    }
+    EXPECT_LT(all[3], -1.7e308);
+
+    dataGrid().open();
+    fillGrid({{"1.7e308", "1"}, {"1.7e308", "2"}, {"-1.7e308", "2"}});
+    ASSERT_EQ(Module1::RemoveLevel(), LevelRemoval::removed);
+    EXPECT_EQ(row(0), (std::vector<double>{1.7e308, std::numeric_limits<double>::infinity(), 0}));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -334,6 +337,171 @@ TEST(StatisticsKernels, LeastSquaresLineOverPositions) {
         expectSame(line.slope, c.slope, 1e-15, c.name);
         expectSame(line.intercept, c.intercept, 1e-15 * std::fabs(c.intercept) + 1e-15, c.name);
     }
+}
+
+std::vector<double> residualsOf(const std::vector<double>& y) {
+    std::vector<double> residuals(y.size());
+    statistics::leastSquaresResiduals(y, residuals);
+    return residuals;
+}
+
+// Values as the grid reads them from their text.
+std::vector<double> typed(const std::vector<std::string>& texts) {
+    std::vector<double> y;
+    for (const std::string& text : texts) {
+        y.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    return y;
+}
+
+// The least-squares residuals of the doubles in long double, whose range holds every sum here
+// and whose 64 bits take the doubles' values exactly.
+static_assert(std::numeric_limits<long double>::max_exponent > 1024 &&
+              std::numeric_limits<long double>::digits > 53);
+std::vector<long double> referenceResiduals(const std::vector<double>& y) {
+    const auto count = static_cast<long double>(y.size());
+    long double mean = 0;
+    for (const double value : y) {
+        mean += value;
+    }
+    mean /= count;
+    const long double meanPosition = (count + 1) / 2;
+    long double products = 0;
+    long double squares = 0;
+    for (std::size_t k = 1; k <= y.size(); ++k) {
+        const long double dk = static_cast<long double>(k) - meanPosition;
+        products += dk * (y[k - 1] - mean);
+        squares += dk * dk;
+    }
+    std::vector<long double> residuals;
+    for (std::size_t k = 1; k <= y.size(); ++k) {
+        const long double dk = static_cast<long double>(k) - meanPosition;
+        residuals.push_back((y[k - 1] - mean) - products / squares * dk);
+    }
+    return residuals;
+}
+
+double largestMagnitude(const std::vector<double>& y) {
+    double largest = 0;
+    for (const double value : y) {
+        largest = std::max(largest, std::fabs(value));
+    }
+    return largest;
+}
+
+struct TypedCase {
+    const char* name;
+    std::vector<std::string> texts;
+};
+
+// Values on a line as typed differ from it only by the rounding of their binary forms, which the
+// fit's own rounding then stirs: none of that is a residual.
+TEST(StatisticsKernels, ValuesOnALineLeaveNoResiduals) {
+    std::vector<std::string> longLine;
+    for (int k = 1; k <= 199; ++k) {
+        longLine.push_back(std::to_string(3 * k - 2) + "e-1");  // 0.1, 0.4, ..., 59.5
+    }
+    const TypedCase cases[] = {
+        {"TwoValues", {"0.1", "2.1"}},
+        {"TwoValuesAcrossTheRange", {"-1.7e308", "1.7e308"}},
+        {"TwoTinyValues", {"5e-324", "3e-310"}},
+        {"Decimals", {"0.1", "0.4", "0.7", "1.0"}},
+        {"DecimalsNearZero", {"1e-301", "4e-301", "7e-301", "1e-300"}},
+        {"DecimalsNearTheTop", {"1e299", "4e299", "7e299", "1e300"}},
+        {"Falling", {"2.5", "1.7", "0.9", "0.1", "-0.7"}},
+        {"FarFromZero", {"1000000.1", "1000000.2", "1000000.3"}},
+        {"LongLine", longLine},
+    };
+    for (const TypedCase& c : cases) {
+        EXPECT_EQ(residualsOf(typed(c.texts)), std::vector<double>(c.texts.size(), 0)) << c.name;
+    }
+    // Lines of every length, slope and size that the grid can hold, typed as decimals.
+    std::mt19937_64 random(26);
+    std::uniform_int_distribution<int> length(2, 199);
+    std::uniform_int_distribution<long long> coefficient(-10'000'000, 10'000'000);
+    std::uniform_int_distribution<int> exponent(-300, 290);
+    for (int line = 0; line < 1000; ++line) {
+        const long long intercept = coefficient(random);
+        const long long slope = coefficient(random);
+        const int scale = exponent(random);
+        std::vector<std::string> texts;
+        for (long long k = length(random); k > 0; --k) {
+            texts.push_back(std::to_string(intercept + slope * k) + "e" + std::to_string(scale));
+        }
+        const std::vector<double> residuals = residualsOf(typed(texts));
+        ASSERT_EQ(residuals, std::vector<double>(texts.size(), 0))
+            << intercept << " + " << slope << " k, times 1e" << scale << ", N " << texts.size();
+    }
+}
+
+// Residuals far below the values but far above their rounding are kept, at every size.
+TEST(StatisticsKernels, SmallRealResidualsKeepTheirNumbers) {
+    std::vector<std::string> alternating;
+    for (int k = 1; k <= 199; ++k) {
+        // 0.1 + 0.3 (k - 1), moved off the line up and down by 1e-12 of the largest value.
+        const double onLine = (3 * k - 2) / 10.0;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", onLine + (k % 2 == 0 ? 6e-11 : -6e-11));
+        alternating.emplace_back(text);
+    }
+    const TypedCase cases[] = {
+        {"OneMillionth", {"1", "2", "3.000001"}},
+        {"TrillionthsOfTheValues", {"10.00000000003", "19.99999999994", "30.00000000003"}},
+        {"TrillionthsNearZero",
+         {"1.000000000003e-299", "1.999999999994e-299", "3.000000000003e-299"}},
+        {"TrillionthsNearTheTop",
+         {"1.000000000003e301", "1.999999999994e301", "3.000000000003e301"}},
+        {"TrillionthsOfALongLine", alternating},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> y = typed(c.texts);
+        const std::vector<double> residuals = residualsOf(y);
+        const std::vector<long double> reference = referenceResiduals(y);
+        // A few units in the last place of the largest value per value.
+        const double tolerance = 4e-16 * static_cast<double>(y.size() + 4) * largestMagnitude(y);
+        for (std::size_t k = 0; k < y.size(); ++k) {
+            EXPECT_NE(residuals[k], 0) << "value " << k + 1;
+            EXPECT_NEAR(residuals[k], static_cast<double>(reference[k]), tolerance)
+                << "value " << k + 1;
+        }
+    }
+}
+
+// Near the largest double the line's intercept and the products k * slope may lie out of range
+// while the residuals do not: they are formed where they are finite.
+TEST(StatisticsKernels, ResidualsNearTheLargestDoubleAreThoseOfExactArithmetic) {
+    const double top = std::numeric_limits<double>::max();
+    const std::vector<double> cases[] = {
+        {-1.6752524820812143e308, 1.472011520023878e308, 8.812709291217467e307},
+        {1.79e308, 1.1e308, 0.3e308, -0.5e308, -1.3e308 + 1e300},
+        {-1.7e308, 1.7e308, -1.7e308, 1.7e308},
+        {top, -top, top, -0.5 * top, 0},
+        // The middle residual, -4/3 of the largest double, has no double: it is -Inf.
+        {top, -top, top},
+    };
+    for (const std::vector<double>& y : cases) {
+        SCOPED_TRACE(y[0]);
+        const std::vector<double> residuals = residualsOf(y);
+        const std::vector<long double> reference = referenceResiduals(y);
+        for (std::size_t k = 0; k < y.size(); ++k) {
+            const auto expected = static_cast<double>(reference[k]);
+            if (std::isinf(expected)) {
+                EXPECT_EQ(residuals[k], expected) << "value " << k + 1;
+            } else {
+                EXPECT_NEAR(residuals[k], expected, 1e-15 * top) << "value " << k + 1;
+            }
+        }
+    }
+    // -6.230008e+307, 1.246002e+308, -6.230008e+307, from an intercept below the range.
+    const std::vector<double> first = cases[0];
+    const std::vector<double> residuals = residualsOf(first);
+    EXPECT_NEAR(residuals[0], -6.230008e307, 1e301);
+    EXPECT_NEAR(residuals[1], 1.246002e308, 1e302);
+    EXPECT_NEAR(residuals[2], -6.230008e307, 1e301);
+    EXPECT_EQ(statistics::leastSquaresLine(first).intercept, -inf);
+    // With fewer than two values there is no line.
+    EXPECT_TRUE(std::isnan(residualsOf({top})[0]));
 }
 
 class ReferenceSetKernels : public ::testing::TestWithParam<ReferenceSet> {};
