@@ -33,11 +33,11 @@ class CellBytesValidator : public QValidator {
             return Acceptable;
         }
         if (after.size() > cellBytes) {
-            return Invalid;
+            return Invalid;  // the text after the caret was never in a cell: no cut before it helps
         }
-        const std::size_t kept = utf8FittingLength(
-            {before.constData(), static_cast<std::size_t>(before.size())},
-            static_cast<std::size_t>(cellBytes - after.size()));
+        const std::size_t kept =
+            utf8FittingLength({before.constData(), static_cast<std::size_t>(before.size())},
+                              static_cast<std::size_t>(cellBytes - after.size()));
         const QString start = QString::fromUtf8(before.first(static_cast<qsizetype>(kept)));
         input = start + QString::fromUtf8(after);
         pos = static_cast<int>(start.size());

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString eAcute = QString::fromUtf8("\xC3\xA9");     // 2 bytes
-const QString euro = QString::fromUtf8("\xE2\x82\xAC");    // 3 bytes
+const QString eAcute = QString::fromUtf8("\xC3\xA9");        // 2 bytes
+const QString euro = QString::fromUtf8("\xE2\x82\xAC");      // 3 bytes
 const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, two UTF-16 units
 
 qsizetype bytes(const QString& text) {
@@ -86,7 +86,8 @@ TEST_F(CellTextBound, APasteTakesTheRoomLeftWholeCharactersOnly) {
         {"FourByteWholeOrNot", ones250 + "1", 251, grin.repeated(2), ones250 + "1" + grin},
         {"FourByteAtTheLastUnits", QString(254, u'1'), 254, grin, QString(254, u'1')},
         {"InTheMiddle", "12", 1, eAcute.repeated(300), "1" + eAcute.repeated(126) + "2"},
-        {"OneByteText", ones250, 100, "987654321", ones250.first(100) + "98765" + ones250.sliced(100)},
+        {"OneByteText", ones250, 100, "987654321",
+         ones250.first(100) + "98765" + ones250.sliced(100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -406,7 +406,8 @@ TEST_F(DataWindow, TheCellEditorHoldsACellsBytes) {
     EXPECT_EQ(editor->text(), QString(250, u'1') + "7773" + "2");
 
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(dataGrid().cell(3, 1).size(), 255u);
+    QApplication::processEvents();
+    EXPECT_EQ(dataGrid().cell(3, 1), std::string(250, '1') + "7773" + "2");
     EXPECT_EQ(datafile::encode(datafile::gridCells(dataGrid())).overlongRow, 0);
 }
 

@@ -692,8 +692,9 @@ TEST_F(SimtestDialog, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
     EXPECT_EQ(digits->text(), "20");
 }
 
-// A dropped lag that the field's change refuses raises the lag's message box inside the drop. What
-// reaches the field while the box is up is filtered as ever: a pasted column gives its first number.
+// A dropped lag that the field's change refuses raises the lag's message box inside the drop.
+// What reaches the field while the box is up is filtered as ever: a pasted column gives its first
+// number.
 TEST_F(SimtestDialog, APasteWhileADropsMessageIsUpIsFiltered) {
     fillTwoPhases();
     simtest* dialog = opened();
