@@ -1136,7 +1136,8 @@ TEST_P(Refusal, OkRefusesWhatTheEngineCannotHoldAndStoresNothing) {
     EXPECT_TRUE(dialog->isEnabled());
 }
 
-const std::string tooLarge(400, '9');
+// A field holds 255 bytes, too few digits to pass a Double's range: an exponent does.
+const std::string tooLarge = "1e999";
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, Refusal,
