@@ -54,12 +54,7 @@ bool cutToCell(std::string& field) {
     if (field.size() <= datafile::maxCellBytes) {
         return false;
     }
-    std::size_t end = datafile::maxCellBytes;
-    // A character is at most 4 bytes; text that is no UTF-8 is cut at most 3 bytes short.
-    for (int back = 0; back < 3 && isContinuationByte(field[end]); ++back) {
-        --end;
-    }
-    field.resize(end);
+    field.resize(utf8FittingLength(field, datafile::maxCellBytes));
     return true;
 }
 
@@ -237,6 +232,18 @@ Module1::ImportLoss TextFileImport::finish() {
         }
     }
     return writeColumns(s.lines, {GridModel::dvColumn, GridModel::phaseColumn});
+}
+
+std::size_t utf8FittingLength(std::string_view text, std::size_t room) {
+    if (text.size() <= room) {
+        return text.size();
+    }
+    std::size_t end = room;
+    // A character is at most 4 bytes; text that is no UTF-8 is cut at most 3 bytes short.
+    for (int back = 0; back < 3 && end > 0 && isContinuationByte(text[end]); ++back) {
+        --end;
+    }
+    return end;
 }
 
 bool isValidUtf8(std::string_view bytes) {

@@ -33,5 +33,9 @@ class TextFileImport {
     std::unique_ptr<State> state_;
 };
 
+// The bytes of the longest start of UTF-8 text that takes at most `room` bytes and ends at a
+// character boundary: how a field is cut to a cell, or what of an insertion fits a cell's room.
+std::size_t utf8FittingLength(std::string_view text, std::size_t room);
+
 bool isValidUtf8(std::string_view bytes);
 std::string latin1ToUtf8(std::string_view bytes);

@@ -23,7 +23,8 @@ constexpr std::string_view headingClosingRule = "_______________________________
 void requireRunnable(const CrossLagOptions& options) {
     requirePrecondition(options.model.length >= 0 && options.model.length <= maxLength,
                         "a simulated series longer than the series store");
-    requirePrecondition(options.model.lags <= maxLags, "more lags than the run holds");
+    requirePrecondition(options.model.lags >= 0 && options.model.lags <= maxLags,
+                        "a number of lags from 0 to what the run holds");
     requirePrecondition(options.numSimulations <= maxSimulations,
                         "more simulations than a run takes");
 }
@@ -48,12 +49,12 @@ std::string optionTextsRefusal(const OptionTexts& texts) {
         // No simulations is a run all the same: every p reads NaN.
         {wholeNumberIn(texts.numSimulations, 0, static_cast<double>(maxSimulations)),
          "The Number of Simulations must be a whole number from 0 to 1,000,000."},
-        // Truncated, as the run reads it; a negative number runs and reports the heading alone.
+        // Truncated, as the run reads it, so 149.9 is K = 149.
         {finite(texts.lags) && val(texts.lags) < static_cast<double>(maxLags + 1),
          "The Number of Lags must be a number below 150."},
-        // One below the 64-bit range would run as the lowest Integer, a K nobody typed.
-        {fitsInteger(val(texts.lags)),
-         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
+        // A negative K computes no lag at all: the run would report its heading alone as if it had
+        // found something.
+        {val(texts.lags) >= 0, "The Number of Lags must be a number of 0 or more."},
         {finite(texts.alpha), "The Nominal Alpha must be a finite number."},
     };
     for (const auto& [fits, message] : checks) {

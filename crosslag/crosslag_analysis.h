@@ -44,8 +44,8 @@ struct OptionTexts {
 
 // The message refusing the first field, in the dialog's order, that the run cannot take; "" when
 // every field fits. "N-Size" is a whole number from 0 to 205, the number of simulations one from
-// 0 to maxSimulations, K truncated at most maxLags (a negative K within the 64-bit range runs), and
-// every model field and the alpha read back as the number shown.
+// 0 to maxSimulations, K a number of 0 or more that truncates to at most maxLags, and every model
+// field and the alpha read back as the number shown.
 std::string optionTextsRefusal(const OptionTexts& texts);
 
 // The options by the text-to-number conversion (empty text reads 0), counts truncated toward zero.

@@ -13,10 +13,10 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
+#include "shell/cell_text_bound.h"
 #include "shell/pixel_fonts.h"
 
 namespace {
@@ -188,7 +188,7 @@ QWidget* makeControl(QWidget* window, const FormControl& c, QRect& box,
         case ControlKind::Field: {
             auto* field = new QLineEdit(c.text, window);
             field->setFrame(c.border);
-            field->setMaxLength(std::numeric_limits<int>::max());
+            holdToCell(field);
             return field;
         }
         case ControlKind::Button: {

@@ -21,7 +21,7 @@
 
 enum class ControlKind {
     Label,      // QLabel: one line unless it wraps; never selectable
-    Field,      // QLineEdit: one line, no length limit
+    Field,      // QLineEdit: one line of at most a data cell's 255 bytes
     Button,     // QPushButton: neither auto-default nor, unless asked, the default button
     CheckBox,   // QCheckBox
     Radio,      // QRadioButton: the window's radio buttons form one exclusive group

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -97,9 +99,19 @@ void FieldKeyFilter::paste(const QString& text) {
     }
 }
 
+void FieldKeyFilter::forward(QEvent* event) {
+    const QEvent* outer = std::exchange(forwarded_, event);
+    // A handler of the field's change may close the window, and the field and this filter with it.
+    const QPointer<FieldKeyFilter> self(this);
+    QCoreApplication::sendEvent(field_, event);
+    if (self) {
+        forwarded_ = outer;
+    }
+}
+
 bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     // Not while the field is being destroyed, when it is no longer a QLineEdit.
-    if (!qobject_cast<QLineEdit*>(watched) || forwarding_ || field_->isReadOnly()) {
+    if (!qobject_cast<QLineEdit*>(watched) || event == forwarded_ || field_->isReadOnly()) {
         return false;
     }
     switch (event->type()) {
@@ -156,9 +168,7 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
             QDropEvent filtered(drop->position(), drop->possibleActions(), &data, drop->buttons(),
                                 drop->modifiers());
             filtered.setDropAction(drop->dropAction());
-            forwarding_ = true;
-            QCoreApplication::sendEvent(field_, &filtered);
-            forwarding_ = false;
+            forward(&filtered);
             drop->setDropAction(filtered.dropAction());
             drop->setAccepted(filtered.isAccepted());
             return true;
@@ -171,9 +181,7 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
             }
             QInputMethodEvent filtered(input->preeditString(), input->attributes());
             filtered.setCommitString(kept, input->replacementStart(), input->replacementLength());
-            forwarding_ = true;
-            QCoreApplication::sendEvent(field_, &filtered);
-            forwarding_ = false;
+            forward(&filtered);
             return true;
         }
         default:

@@ -52,10 +52,14 @@ class FieldKeyFilter : public QObject {
   private:
     FieldKeyFilter(QLineEdit* field, std::string_view accepted, KeyDown keyDown, Keys keys);
     QString accepted(const QString& text) const;
+    // Sends the field an event rebuilt with filtered text, which passes this filter untouched.
+    void forward(QEvent* event);
 
     QLineEdit* field_;
     std::string accepted_;
     KeyDown keyDown_;
     Keys keys_;
-    bool forwarding_ = false;  // an event rebuilt with filtered text is on its way to the field
+    // The rebuilt event on its way to the field. Only that one event passes: a handler it runs may
+    // show a message box, and what arrives during the box's loop is filtered as ever.
+    const QEvent* forwarded_ = nullptr;
 };

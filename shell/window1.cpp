@@ -14,6 +14,7 @@
 
 #include "core/grid_model.h"
 #include "core/module1.h"
+#include "shell/cell_text_bound.h"
 #include "shell/key_filter.h"
 #include "shell/pixel_fonts.h"
 
@@ -100,6 +101,7 @@ class CellEditor : public QLineEdit {
     CellEditor(QWidget* parent, FieldKeyFilter::KeyDown keyDown) : QLineEdit(parent) {
         setFrame(false);
         setAlignment(Qt::AlignCenter);
+        holdToCell(this);
         filter_ = FieldKeyFilter::install(this, signedDecimalKeySet, std::move(keyDown),
                                           FieldKeyFilter::Keys::every);
     }

@@ -277,6 +277,37 @@ TEST_F(EngineTest, ALineOfAnyLengthGivesACellOf255Bytes) {
     EXPECT_EQ(dataGrid().cell(2, GridModel::phaseColumn), std::string(255, '5'));
 }
 
+// The cut that the import makes at 255 bytes, at any room, as the field editors use it: never into
+// a character, and never before the text's start, even when it is no UTF-8.
+TEST(Utf8FittingLength, EndsAtACharacterWithinTheRoom) {
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string grin = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string text;
+        std::size_t room;
+        std::size_t length;
+    } cases[] = {
+        {"123", 3, 3},
+        {"123", 10, 3},
+        {"123", 2, 2},
+        {"123", 0, 0},
+        {"", 0, 0},
+        {"1\xC3\xA9", 2, 1},
+        {"1\xC3\xA9", 3, 3},
+        {"1" + euro, 2, 1},
+        {"1" + euro, 3, 1},
+        {"1" + euro, 4, 4},
+        {grin + grin, 7, 4},
+        {grin, 3, 0},
+        // Continuation bytes with no lead: cut where the room ends once three are passed.
+        {"\x80\x80\x80\x80\x80", 4, 1},
+        {"\x80\x80", 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8FittingLength(c.text, c.room), c.length) << c.text << " in " << c.room;
+    }
+}
+
 // A file's bytes and the DV and phase cells of row 1 they give.
 struct DecodeCase {
     const char* name;

@@ -161,11 +161,14 @@ TEST_F(CrossLagReport, ConstantColumnHasNoLagLines) {
         return lines;
     };
     report_golden::expectReport(run(options), expected("2"));
-    // A negative K: the heading alone, as for a constant column.
-    simulation_test::storePairs({1, 2, 3, 4, 5, 6}, {3, 5, 7, 9, 11, 13});
+}
+
+// The dialog refuses a negative K, so a run never reports the heading alone as if it had run.
+TEST_F(CrossLagReport, NegativeLagsAreNoRun) {
+    CrossLagOptions options = exactModel();
     options.model.lags = -1;
-    options.lagsText = "-1";
-    report_golden::expectReport(run(options), expected("-1"));
+    NoProgress progress;
+    EXPECT_DEATH(crosslag::runCrossLag(options, progress), "a number of lags from 0");
 }
 
 TEST_F(CrossLagReport, CancelEndsTheRunUncompleted) {
@@ -258,10 +261,13 @@ TEST(OptionTexts, EachRefusalNamesItsField) {
         {12, "1e300", "The Number of Lags must be a number below 150."},
         {12, "1e30", "The Number of Lags must be a number below 150."},
         {12, "NaN", "The Number of Lags must be a number below 150."},
-        // Beyond the 64-bit range K would read as the lowest Integer.
-        {12, "-1e30", "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
-        {12, "-9223372036854777856",
-         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
+        // A negative K would run and report no lag at all; beyond the 64-bit range it would
+        // read as the lowest Integer.
+        {12, "-1", "The Number of Lags must be a number of 0 or more."},
+        {12, "-3", "The Number of Lags must be a number of 0 or more."},
+        {12, "-0.5", "The Number of Lags must be a number of 0 or more."},
+        {12, "-9223372036854775808", "The Number of Lags must be a number of 0 or more."},
+        {12, "-1e30", "The Number of Lags must be a number of 0 or more."},
         {13, "NaN", "The Nominal Alpha must be a finite number."},
     };
     EXPECT_EQ(crosslag::optionTextsRefusal(valid), "");
@@ -274,9 +280,9 @@ TEST(OptionTexts, EachRefusalNamesItsField) {
         *fields[c.field] = c.text;
         EXPECT_EQ(crosslag::optionTextsRefusal(texts), c.message) << c.text;
     }
-    // Accepted at the edges: a negative or fractional K, K = 149, the lowest Integer, no
+    // Accepted at the edges: K = 0 (as typed, empty or "-0"), a fractional K, K = 149, no
     // simulations, N-Size 205.
-    for (const std::string lags : {"-3", "-1", "149.9", "2.7", "", "-9223372036854775808"}) {
+    for (const std::string lags : {"0", "", "-0", "149.9", "2.7"}) {
         crosslag::OptionTexts texts = valid;
         texts.lags = lags;
         EXPECT_EQ(crosslag::optionTextsRefusal(texts), "") << lags;

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -246,6 +247,25 @@ TEST_F(Crosswindow, FiltersTheKeysOfItsFields) {
     }
 }
 
+// A pasted 1 MiB keeps what a data cell holds in every field, those that take any key included,
+// where characters of several bytes fill the 255 bytes sooner.
+TEST_F(Crosswindow, EveryFieldHoldsACellsBytes) {
+    crosswindow* dialog = opened();
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'9'));
+    const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 17);
+    for (QLineEdit* field : fields) {
+        field->selectAll();
+        QTest::keySequence(field, QKeySequence::Paste);
+        EXPECT_EQ(field->text(), QString(255, u'9')) << field->objectName().toStdString();
+    }
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC");
+    QGuiApplication::clipboard()->setText(euro.repeated(1 << 18));
+    dialog->EditField4->selectAll();
+    QTest::keySequence(dialog->EditField4, QKeySequence::Paste);
+    EXPECT_EQ(dialog->EditField4->text(), euro.repeated(85));
+}
+
 TEST_F(Crosswindow, OpenFillsThePairCountAndEstimates) {
     fillPairs(10);
     dataGrid().setCell(11, GridModel::dvColumn, "5");  // only one column: not a pair
@@ -332,8 +352,8 @@ TEST_F(Crosswindow, RefusesWhatTheRunCannotTake) {
         {"EditField15", "2000000",
          "The Number of Simulations must be a whole number from 0 to 1,000,000."},
         {"EditField4", "150", "The Number of Lags must be a number below 150."},
-        {"EditField4", "-1e30",
-         "The Number of Lags must be a number of -9,223,372,036,854,775,808 or more."},
+        {"EditField4", "-1", "The Number of Lags must be a number of 0 or more."},
+        {"EditField4", "-3", "The Number of Lags must be a number of 0 or more."},
         {"EditField3", "NaN", "The Nominal Alpha must be a finite number."},
     };
     fillPairs(8);

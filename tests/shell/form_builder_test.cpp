@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -151,7 +150,6 @@ TEST_F(FormBuilder, BuildsEachRowAsItsKindWithItsDesign) {
     auto* count = get<QLineEdit>("Count");
     EXPECT_EQ(count->text(), "5000");
     EXPECT_TRUE(count->hasFrame());
-    EXPECT_EQ(count->maxLength(), std::numeric_limits<int>::max());
     EXPECT_EQ(count->font().family(), system.family());
     EXPECT_EQ(count->geometry(), QRect(110, 10, 50, 18));
 

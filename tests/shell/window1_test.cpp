@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/menu.h"
+#include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
 
@@ -367,6 +368,47 @@ TEST_F(DataWindow, DroppedComposedAndContextMenuPastedTextKeepOnlyWhatTypingCoul
     QApplication::sendEvent(editor, &menuEvent);
     QTest::qWait(50);
     EXPECT_EQ(pasted, "1");
+}
+
+// The cell editor holds what a data file's cell holds: a pasted or dropped 1 MiB of digits keeps
+// its first 255, a key typed into a full cell is refused, and the data file then saves.
+TEST_F(DataWindow, TheCellEditorHoldsACellsBytes) {
+    const QString mebibyte(1 << 20, u'7');
+    const QString full(255, u'7');
+    QLineEdit* editor = editAt(3, 1);
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(mebibyte);
+    editor->clear();
+    Menu::instance()->item("EditPaste")->trigger();
+    EXPECT_EQ(editor->text(), full);
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), full);
+    editor->clear();
+    QMimeData dropped;
+    dropped.setText(mebibyte);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &drop);
+    EXPECT_EQ(editor->text(), full);
+
+    // A paste into a cell with room for part of it keeps the part before the caret's text.
+    editor->setText(QString(250, u'1') + "2");
+    editor->setCursorPosition(250);
+    Menu::instance()->item("EditPaste")->trigger();
+    EXPECT_EQ(editor->text(), QString(250, u'1') + "7777" + "2");
+
+    QTest::keyClick(editor, Qt::Key_3);
+    EXPECT_EQ(editor->text().size(), 255) << "a key typed into a full cell is refused";
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_3);
+    EXPECT_EQ(editor->text(), QString(250, u'1') + "7773" + "2");
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dataGrid().cell(3, 1), std::string(250, '1') + "7773" + "2");
+    EXPECT_EQ(datafile::encode(datafile::gridCells(dataGrid())).overlongRow, 0);
 }
 
 TEST_F(DataWindow, EngineWritesShowAtOnce) {

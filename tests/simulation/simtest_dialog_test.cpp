@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -691,6 +692,46 @@ TEST_F(SimtestDialog, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
     EXPECT_EQ(digits->text(), "20");
 }
 
+// A dropped lag that the field's change refuses raises the lag's message box inside the drop.
+// What reaches the field while the box is up is filtered as ever: a pasted column gives its first
+// number.
+TEST_F(SimtestDialog, APasteWhileADropsMessageIsUpIsFiltered) {
+    fillTwoPhases();
+    simtest* dialog = opened();
+    showActive(dialog);
+    QLineEdit* lag = field(dialog, "EditField9");
+    seams::script().active = false;  // a real box, answered below
+    QString shownWhileUp;
+    QString pastedWhileUp;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownWhileUp = box->text();
+        QGuiApplication::clipboard()->setText("3\r\n5\r\n4");
+        lag->selectAll();
+        QTest::keyClick(lag, Qt::Key_V, Qt::ControlModifier);
+        pastedWhileUp = lag->text();
+        box->accept();
+    });
+    QMimeData dragged;
+    dragged.setText("12");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lag, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lag, &drop);
+    EXPECT_EQ(shownWhileUp, lagMessage);
+    EXPECT_EQ(pastedWhileUp, "3");
+    EXPECT_EQ(lag->text(), "1") << "the refused drop's lag is reset after its box";
+
+    // The filter is on again for the next drop.
+    seams::script().active = true;
+    lag->clear();
+    dragged.setText("x4\n2");
+    QApplication::sendEvent(lag, &enter);
+    QApplication::sendEvent(lag, &drop);
+    EXPECT_EQ(lag->text(), "4");
+}
+
 TEST_F(SimtestDialog, ReturnAndEscapePressNeitherButton) {
     fillTwoPhases();
     simtest* dialog = opened();
@@ -1095,7 +1136,8 @@ TEST_P(Refusal, OkRefusesWhatTheEngineCannotHoldAndStoresNothing) {
     EXPECT_TRUE(dialog->isEnabled());
 }
 
-const std::string tooLarge(400, '9');
+// A field holds 255 bytes, too few digits to pass a Double's range: an exponent does.
+const std::string tooLarge = "1e999";
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, Refusal,
