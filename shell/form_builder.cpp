@@ -174,8 +174,7 @@ std::pair<int, int> reach(const QWidget* control) {
     int right = window->width() - 1;
     for (const QWidget* other : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect o = other->geometry();
-        if (other == control || other->isWindow() || o.bottom() < lineTop ||
-            o.top() > lineBottom) {
+        if (other == control || other->isWindow() || o.bottom() < lineTop || o.top() > lineBottom) {
             continue;
         }
         if (qobject_cast<const QGroupBox*>(other) != nullptr && o.left() <= box.left() &&

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,10 +92,9 @@ inline testing::AssertionResult atDesignBox(const QWidget* control, const QRect&
     if (box == design) {
         return testing::AssertionSuccess();
     }
-    const bool captioned =
-        qobject_cast<const QLabel*>(control) != nullptr ||
-        (qobject_cast<const QAbstractButton*>(control) != nullptr &&
-         qobject_cast<const QPushButton*>(control) == nullptr);
+    const bool captioned = qobject_cast<const QLabel*>(control) != nullptr ||
+                           (qobject_cast<const QAbstractButton*>(control) != nullptr &&
+                            qobject_cast<const QPushButton*>(control) == nullptr);
     const QRect window = control->parentWidget()->rect();
     if (captioned && box.top() == design.top() && box.height() == design.height() &&
         box.contains(design & window) && window.contains(box)) {

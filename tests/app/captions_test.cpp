@@ -5,14 +5,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -180,22 +178,26 @@ TEST_F(Captions, EveryWindowShowsItsCaptionsWhole) {
     RunHelper run("Running Bootstrapped Autocorrelations", 100'000'000, UpdateRule::EveryIteration);
     run.iteration(100'000'000);
     prog* progress = prog::existing();
-    const std::vector<std::function<QWidget*()>> windows = {
-        [] { return Window1::existing(); },
-        [] { return Window3::existing(); },
-        [] { return splashwin::instance(); },
-        [] { return stats::instance(); },
-        [progress] { return progress; },
-        [] { return warning::instance(); },
-        [] { return simtest::instance(); },
-        [] { return descripts::instance(); },
-        [] { return autocorr::instance(); },
-        [] { return pearson::instance(); },
-        [] { return spearman::instance(); },
-        [] { return crosswindow::instance(); },
+    // The alert as the program opens it, with its longest action.
+    warning* alert = warning::instance();
+    Module1::message = "Are you sure you want to clear the data from the selected row?";
+    Module1::button = "Delete";
+    alert->Event_Open();
+    QWidget* const windows[] = {
+        Window1::existing(),
+        Window3::existing(),
+        splashwin::instance(),
+        stats::instance(),
+        progress,
+        alert,
+        simtest::instance(),
+        descripts::instance(),
+        autocorr::instance(),
+        pearson::instance(),
+        spearman::instance(),
+        crosswindow::instance(),
     };
-    for (const auto& build : windows) {
-        QWidget* window = build();
+    for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
         expectCaptionsWhole(window);
     }

@@ -355,7 +355,7 @@ TEST(FormBuilderFields, ShowTheirDesignAndWidestTextsWhole) {
 // A caption wider than its room takes the room the layout leaves free beside its box and narrows
 // its glyphs only for what is still missing. Boxes are set from the caption's width in this
 // machine's face, so the cases hold whatever face stands in for "Times".
-TEST(FormBuilderCaptions, TakeTheFreeRoomBesideThemThenNarrowTheirGlyphs) {
+TEST(FormBuilderCaptions, TakeTheFreeRoomBesideThemThenNarrowTheirGlyphsToShowWhole) {
     const char* const text = "Show significance table(s)";
     QCheckBox probe;
     probe.setFont(namedFont("Times", 12));
@@ -372,7 +372,10 @@ TEST(FormBuilderCaptions, TakeTheFreeRoomBesideThemThenNarrowTheirGlyphs) {
     } cases[] = {
         {"free room", {}, 400, {10, 10, whole, 20}, false},
         {"a control beside it",
-         {{.kind = Kind::Button, .name = "Next", .text = "OK", .box = {10 + whole - 20, 0, 40, 40}}},
+         {{.kind = Kind::Button,
+           .name = "Next",
+           .text = "OK",
+           .box = {10 + whole - 20, 0, 40, 40}}},
          400,
          {10, 10, whole - 22, 20},
          true},
@@ -414,9 +417,15 @@ TEST(FormBuilderCaptions, TakeTheFreeRoomBesideThemThenNarrowTheirGlyphs) {
     window.resize(400, 60);
     const int advance = QFontMetrics(systemFont()).horizontalAdvance(text);
     const FormControl labels[] = {
-        {.kind = Kind::Label, .name = "Right", .text = text, .box = {200, 0, 20, 20},
+        {.kind = Kind::Label,
+         .name = "Right",
+         .text = text,
+         .box = {200, 0, 20, 20},
          .align = Qt::AlignRight},
-        {.kind = Kind::Label, .name = "Centred", .text = text, .box = {190, 30, 20, 20},
+        {.kind = Kind::Label,
+         .name = "Centred",
+         .text = text,
+         .box = {190, 30, 20, 20},
          .align = Qt::AlignHCenter},
     };
     const Form form = buildForm(&window, labels);
