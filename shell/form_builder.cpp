@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <utility>
@@ -129,32 +131,109 @@ constexpr int lineEditInnerMargin = 2;
 // The caret stands one pixel right of the text; a text with room for it is never scrolled.
 constexpr int caretWidth = 1;
 
+int widestAdvance(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& text : texts) {
+        width = std::max(width, metrics.horizontalAdvance(text));
+    }
+    return width;
+}
+
 // Makes the field show each text whole: first without the line edit's inner margins, then, where
 // its box is narrower still, with its font's glyphs narrowed just enough.
 void showWhole(QLineEdit* field, const QStringList& texts) {
-    const auto needed = [&](const QFont& font) {
-        const QFontMetrics metrics(font);
-        int width = 0;
-        for (const QString& text : texts) {
-            width = std::max(width, metrics.horizontalAdvance(text));
-        }
-        return width + caretWidth;
-    };
-    if (needed(field->font()) <= fieldTextRoom(field)) {
+    if (widestAdvance(field->font(), texts) + caretWidth <= fieldTextRoom(field)) {
         return;
     }
     field->setTextMargins(-lineEditInnerMargin, 0, -lineEditInnerMargin, 0);
-    const int room = fieldTextRoom(field);
-    QFont font = field->font();
-    // Widths scale with the stretch, give or take the rounding of each glyph.
-    for (int stretch = std::clamp(100 * room / needed(font), 1, 99);
-         needed(font) > room && stretch >= 1; --stretch) {
-        font.setStretch(stretch);
-    }
-    field->setFont(font);
+    field->setFont(narrowedToFit(field->font(), texts, fieldTextRoom(field) - caretWidth));
 }
 
-QLabel* makeLabel(QWidget* window, const FormControl& c, QRect& box) {
+// A caption's text: a label's or a check box's or radio button's.
+QString captionOf(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    return qobject_cast<const QAbstractButton*>(control)->text();
+}
+
+// Keeps this far from a neighbour when a caption takes room beside its box.
+constexpr int neighbourGap = 2;
+
+// How far a box may reach to the left and to the right on the line its caption takes: to the
+// window's edges, stopping short of every other control on that line and inside the lines of a
+// frame around it. A side where a control already overlaps the box in the design cannot grow.
+std::pair<int, int> reach(const QWidget* control) {
+    const QWidget* window = control->parentWidget();
+    const QRect box = control->geometry();
+    const int lineHeight = control->fontMetrics().height();
+    const int lineTop = box.center().y() - lineHeight / 2;
+    const int lineBottom = lineTop + lineHeight - 1;
+    int left = 0;
+    int right = window->width() - 1;
+    for (const QWidget* other : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect o = other->geometry();
+        if (other == control || other->isWindow() || o.bottom() < lineTop || o.top() > lineBottom) {
+            continue;
+        }
+        if (qobject_cast<const QGroupBox*>(other) != nullptr && o.left() <= box.left() &&
+            o.right() >= box.right()) {
+            const int line = other->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            left = std::max(left, std::min(box.left(), o.left() + line + neighbourGap));
+            right = std::min(right, std::max(box.right(), o.right() - line - neighbourGap));
+        } else if (o.left() > box.right()) {
+            right = std::min(right, std::max(box.right(), o.left() - 1 - neighbourGap));
+        } else if (o.right() < box.left()) {
+            left = std::max(left, std::min(box.left(), o.right() + 1 + neighbourGap));
+        } else if (o.center().x() >= box.center().x()) {
+            right = std::min(right, box.right());
+        } else {
+            left = std::max(left, box.left());
+        }
+    }
+    return {std::min(left, box.left()), std::max(right, box.right())};
+}
+
+}  // namespace
+
+void fitCaption(QWidget* control) {
+    QFont font = control->font();
+    font.setStretch(QFont::AnyStretch);
+    control->setFont(font);
+    const QString caption = captionOf(control);
+    const int advance = control->fontMetrics().horizontalAdvance(caption);
+    // Only the part of a box inside the window shows.
+    QRect box = control->geometry();
+    const QRect inside = box & control->parentWidget()->rect();
+    if (advance <= captionRoom(control) - (box.width() - inside.width())) {
+        return;
+    }
+    box = inside;
+    control->setGeometry(box);
+    const int excess = advance - captionRoom(control);
+    const auto [leftmost, rightmost] = reach(control);
+    const auto* label = qobject_cast<const QLabel*>(control);
+    const Qt::Alignment align = label != nullptr ? label->alignment() : Qt::AlignLeft;
+    int leftGrowth = 0;
+    int rightGrowth = 0;
+    if (align & Qt::AlignRight) {
+        leftGrowth = excess;
+    } else if (align & Qt::AlignHCenter) {
+        leftGrowth = excess / 2;
+        rightGrowth = excess - leftGrowth;
+    } else {
+        rightGrowth = excess;
+    }
+    box.setLeft(std::max(leftmost, box.left() - leftGrowth));
+    box.setRight(std::min(rightmost, box.right() + rightGrowth));
+    control->setGeometry(box);
+    control->setFont(narrowedToFit(font, {caption}, captionRoom(control)));
+}
+
+namespace {
+
+QLabel* makeLabel(QWidget* window, const FormControl& c) {
     auto* label = new QLabel(c.text, window);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setWordWrap(c.wrap);
@@ -167,24 +246,14 @@ QLabel* makeLabel(QWidget* window, const FormControl& c, QRect& box) {
     }
     label->setAlignment(align);
     label->setFont(fontOf(window, c));
-    // A caption wider than its box in this system's font widens the box away from the side it is
-    // aligned to, so it still starts or ends where the layout puts it and shows whole.
-    const int excess = label->fontMetrics().horizontalAdvance(c.text) - box.width();
-    if (!c.wrap && excess > 0) {
-        if (align & Qt::AlignRight) {
-            box.setLeft(box.left() - excess);
-        } else {
-            box.setRight(box.right() + excess);
-        }
-    }
     return label;
 }
 
-QWidget* makeControl(QWidget* window, const FormControl& c, QRect& box,
+QWidget* makeControl(QWidget* window, const FormControl& c,
                      std::vector<GroupedRadioButton*>& radios) {
     switch (c.kind) {
         case ControlKind::Label:
-            return makeLabel(window, c, box);
+            return makeLabel(window, c);
         case ControlKind::Field: {
             auto* field = new QLineEdit(c.text, window);
             field->setFrame(c.border);
@@ -236,6 +305,47 @@ QWidget* makeControl(QWidget* window, const FormControl& c, QRect& box,
 
 }  // namespace
 
+QFont narrowedToFit(QFont font, const QStringList& texts, int room, int narrowest) {
+    const int needed = widestAdvance(font, texts);
+    if (needed <= room) {
+        return font;
+    }
+    const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    if (stretch <= narrowest) {
+        return font;
+    }
+    // Widths scale with the stretch, give or take the rounding of each glyph.
+    for (int narrower = std::clamp(stretch * room / needed, narrowest, stretch - 1);
+         narrower >= narrowest; --narrower) {
+        font.setStretch(narrower);
+        if (widestAdvance(font, texts) <= room) {
+            break;
+        }
+    }
+    return font;
+}
+
+int captionRoom(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        // As the label lays its text out: inside its margin, with its indent on the side it is
+        // aligned to (half an "x" where it has a frame and no indent of its own).
+        int indent = label->indent();
+        if (indent < 0) {
+            indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance('x') / 2 : 0;
+        }
+        const bool indented = (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) != 0;
+        return label->contentsRect().width() - 2 * label->margin() - (indented ? indent : 0);
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QStyle::SubElement contents = qobject_cast<const QRadioButton*>(button) != nullptr
+                                            ? QStyle::SE_RadioButtonContents
+                                            : QStyle::SE_CheckBoxContents;
+    return button->style()->subElementRect(contents, &option, button).width();
+}
+
 // The width a field shows its text in: its box inside the frame and the text margins, less the
 // line edit's own inner margins.
 int fieldTextRoom(const QLineEdit* field) {
@@ -253,21 +363,25 @@ int fieldTextRoom(const QLineEdit* field) {
 
 Form buildForm(QWidget* window, std::span<const FormControl> controls) {
     Form form;
+    std::vector<QWidget*> captioned;
     std::vector<GroupedRadioButton*> radios;
     std::vector<QGroupBox*> frames;
     std::vector<std::pair<int, QWidget*>> tabs;
-    std::vector<EdgeLocks::Lock> locks;
+    std::vector<std::pair<QWidget*, Qt::Edges>> locked;
     for (const FormControl& c : controls) {
-        QRect box = c.box;
-        QWidget* control = makeControl(window, c, box, radios);
+        QWidget* control = makeControl(window, c, radios);
         control->setObjectName(c.name);
         if (c.kind != ControlKind::Label && c.kind != ControlKind::Canvas &&
             c.kind != ControlKind::ScrollBar) {
             control->setFont(fontOf(window, c));
         }
-        control->setGeometry(box);
+        control->setGeometry(c.box);
         if (auto* field = qobject_cast<QLineEdit*>(control)) {
             showWhole(field, {c.text, c.widest});
+        }
+        if ((c.kind == ControlKind::Label && !c.wrap) || c.kind == ControlKind::CheckBox ||
+            c.kind == ControlKind::Radio) {
+            captioned.push_back(control);
         }
         if (auto* frame = qobject_cast<QGroupBox*>(control)) {
             frames.push_back(frame);
@@ -276,9 +390,13 @@ Form buildForm(QWidget* window, std::span<const FormControl> controls) {
             tabs.emplace_back(c.tab, control);
         }
         if (c.locks != Qt::Edges()) {
-            locks.push_back({control, box, c.locks});
+            locked.emplace_back(control, c.locks);
         }
         form.controls_.insert(c.name, control);
+    }
+    // Once every box is placed, so a caption sees all its neighbours.
+    for (QWidget* control : captioned) {
+        fitCaption(control);
     }
     makeRadioGroup(window, radios);
     // A frame never takes the clicks of the controls it frames.
@@ -290,7 +408,11 @@ Form buildForm(QWidget* window, std::span<const FormControl> controls) {
     for (std::size_t i = 1; i < tabs.size(); ++i) {
         QWidget::setTabOrder(tabs[i - 1].second, tabs[i].second);
     }
-    if (!locks.empty()) {
+    if (!locked.empty()) {
+        std::vector<EdgeLocks::Lock> locks;
+        for (const auto& [control, edges] : locked) {
+            locks.push_back({control, control->geometry(), edges});
+        }
         new EdgeLocks(window, std::move(locks));
     }
     return form;

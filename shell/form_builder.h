@@ -10,12 +10,17 @@
 //
 // A field shows its design text and its widest text whole: where its box is too narrow for them,
 // it gives up the toolkit's margins inside its frame and, only where that is not enough, narrows
-// its font's glyphs.
+// its font's glyphs. A one-line label, check box or radio button shows its caption whole in
+// whatever face stands in for the design's: where the caption is wider than its room, its box
+// takes the room the layout leaves free beside it, never reaching another control, a frame's lines
+// or the window's edge, and only where that is not enough are its glyphs narrowed.
 
+#include <QFont>
 #include <QHash>
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <span>
 
@@ -93,6 +98,21 @@ class Form {
 // Builds the table's controls on `window`, whose size must already be its design size: locked
 // controls keep their distances from that size's edges whenever the window is resized.
 Form buildForm(QWidget* window, std::span<const FormControl> controls);
+
+// The font with its glyphs narrowed just enough that every text fits `room` pixels; the font
+// itself where they fit. Narrowing stops at `narrowest` percent of the font's width.
+QFont narrowedToFit(QFont font, const QStringList& texts, int room, int narrowest = 1);
+
+// Shows a one-line label's, check box's or radio button's caption whole, as buildForm does with
+// those it builds; for one built otherwise, or given a new caption (from its own width: glyphs
+// narrowed for an earlier caption come back). A caption wider than its room first takes the room
+// its window leaves free beside its box, away from the side it is aligned to (so it still starts
+// or ends where the layout puts it), and only where that is not enough has its glyphs narrowed.
+void fitCaption(QWidget* control);
+
+// The width a one-line label, check box or radio button has for its caption: a label's contents
+// less its margins and indent; a button's width beside its indicator and the spacing after it.
+int captionRoom(const QWidget* control);
 
 // The width a field shows its text in: its box inside the frame and the text margins, less the
 // pixels the line edit keeps inside them on either side.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "shell/form_builder.h"
 #include "shell/pixel_fonts.h"
 
 QPointer<prog> prog::current_;
@@ -30,6 +31,7 @@ prog::prog() {
         label->setFont(font);
         // Repaints of the counter draw their background too, so no old digits show through.
         label->setAutoFillBackground(true);
+        fitCaption(label);
         return label;
     };
     main = makeLabel("main", {14, 8, 266, 20}, Qt::AlignHCenter, true, "Working...");

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/number_text.h"
+#include "shell/form_builder.h"
 #include "shell/prog.h"
 #include "shell/seams.h"
 
@@ -61,6 +62,9 @@ RunHelper::RunHelper(const QString& activity, std::int64_t total, UpdateRule rul
     window->main->setText(activity);
     window->sublabel->setText("Number of iterations completed");
     window->proggoal->setText("of " + QString::fromStdString(str(total)));
+    for (QLabel* label : {window->main, window->sublabel, window->proggoal}) {
+        fitCaption(label);
+    }
     window->show();
     window->raise();
     clearUpperVectorState();
@@ -100,6 +104,7 @@ bool RunHelper::check() {
 void RunHelper::activity(std::string_view text) {
     if (window_) {
         window_->main->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        fitCaption(window_->main);
         window_->main->repaint();
     }
     clearUpperVectorState();

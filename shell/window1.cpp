@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <array>
+#include <functional>
 
 #include "core/grid_model.h"
 #include "core/module1.h"
 #include "shell/cell_text_bound.h"
+#include "shell/form_builder.h"
 #include "shell/key_filter.h"
 #include "shell/pixel_fonts.h"
 
@@ -31,6 +35,9 @@ QFont gridFont() {
 class GridTableModel : public QAbstractTableModel {
   public:
     explicit GridTableModel(QObject* parent) : QAbstractTableModel(parent) {
+        QFont title = gridFont();
+        title.setBold(true);
+        titleFonts_.fill(title);
         dataGrid().setListener([this](int row, int column) {
             if (row < 0) {
                 emit dataChanged(index(0, 0),
@@ -61,9 +68,7 @@ class GridTableModel : public QAbstractTableModel {
                 return int(Qt::AlignCenter);
             case Qt::FontRole:
                 if (index.row() == 0) {
-                    QFont title = gridFont();
-                    title.setBold(true);
-                    return title;
+                    return titleFonts_[static_cast<std::size_t>(index.column())];
                 }
                 return {};
             default:
@@ -90,6 +95,23 @@ class GridTableModel : public QAbstractTableModel {
         }
         return true;
     }
+
+    // The titles in bold, each with its glyphs narrowed where a wider face than the design's
+    // stands in and its cell has no room for it. Below three quarters of its width a title would
+    // be hard to read; the cell then shortens it as it does any text too long for it.
+    void fitTitles(const std::function<int(int column)>& room) {
+        for (int column = 0; column < GridModel::columnCount; ++column) {
+            QFont title = gridFont();
+            title.setBold(true);
+            const QString text = QString::fromStdString(dataGrid().cell(0, column));
+            titleFonts_[static_cast<std::size_t>(column)] =
+                narrowedToFit(title, {text}, room(column), 75);
+        }
+        emit dataChanged(index(0, 0), index(0, GridModel::columnCount - 1), {Qt::FontRole});
+    }
+
+  private:
+    std::array<QFont, GridModel::columnCount> titleFonts_;
 };
 
 // The in-place editor. Its filter runs the cell key rule on typed keys and keeps of text that comes
@@ -240,6 +262,11 @@ void GridView::resizeEvent(QResizeEvent* event) {
     setColumnWidth(0, time);
     setColumnWidth(1, dv);
     setColumnWidth(2, width - time - dv);
+    // The view keeps this margin on either side of a cell's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    static_cast<GridTableModel*>(model())->fitTitles([this, margin](int column) {
+        return visualRect(model()->index(0, column)).width() - 2 * margin;
+    });
 }
 
 Window1* Window1::instance(QMenuBar* bar) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
 #include <chrono>
@@ -80,6 +82,28 @@ inline void expectFieldsShowWhole(QWidget* window,
             EXPECT_TRUE(showsWhole(field, text));
         }
     }
+}
+
+// Whether a control stands at its design box: exactly, or, for a caption that needed more room in
+// this machine's face than its box gives, on the same line and holding the part of the design box
+// that shows in the window, never beyond the window.
+inline testing::AssertionResult atDesignBox(const QWidget* control, const QRect& design) {
+    const QRect box = control->geometry();
+    if (box == design) {
+        return testing::AssertionSuccess();
+    }
+    const bool captioned = qobject_cast<const QLabel*>(control) != nullptr ||
+                           (qobject_cast<const QAbstractButton*>(control) != nullptr &&
+                            qobject_cast<const QPushButton*>(control) == nullptr);
+    const QRect window = control->parentWidget()->rect();
+    if (captioned && box.top() == design.top() && box.height() == design.height() &&
+        box.contains(design & window) && window.contains(box)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << control->objectName().toStdString() << " is at (" << box.x() << ", " << box.y()
+           << ") " << box.width() << " x " << box.height() << ", designed at (" << design.x()
+           << ", " << design.y() << ") " << design.width() << " x " << design.height();
 }
 
 // A lag autocorrelation estimate of each sign, as the dialogs write them.

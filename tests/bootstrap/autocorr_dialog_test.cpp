@@ -96,15 +96,6 @@ const ControlCase controls[] = {
 };
 
 // A label's caption wider than its box in this font widens the box to the left only.
-QRect designBox(const QWidget* widget, const ControlCase& c) {
-    QRect box = c.box;
-    if (c.kind == Kind::Label) {
-        const int width = widget->fontMetrics().horizontalAdvance(c.caption);
-        box.setLeft(c.box.left() - std::max(0, width - c.box.width()));
-    }
-    return box;
-}
-
 TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
     autocorr* dialog = autocorr::instance();
     EXPECT_EQ(dialog->objectName(), "autocorr");
@@ -123,7 +114,7 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
         SCOPED_TRACE(c.name);
         auto* widget = dialog->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), designBox(widget, c));
+        EXPECT_TRUE(atDesignBox(widget, c.box));
         QString caption;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             caption = label->text();
@@ -162,11 +153,15 @@ TEST_F(AutocorrDialog, BuildsEveryControlWithItsDesignValues) {
     }
 
     // Nothing is anchored: a resize moves no control.
+    std::vector<QRect> built;
+    for (const ControlCase& c : controls) {
+        built.push_back(dialog->findChild<QWidget*>(c.name)->geometry());
+    }
     dialog->resize(64, 64);
     dialog->resize(900, 700);
-    for (const ControlCase& c : controls) {
-        QWidget* widget = dialog->findChild<QWidget*>(c.name);
-        EXPECT_EQ(widget->geometry(), designBox(widget, c)) << c.name;
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        EXPECT_EQ(dialog->findChild<QWidget*>(controls[i].name)->geometry(), built[i])
+            << controls[i].name;
     }
 }
 

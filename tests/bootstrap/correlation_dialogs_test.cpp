@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,10 +141,11 @@ TEST_P(CorrelationDialogs, BuildsItsControlsWithTheirDesignValues) {
     EXPECT_EQ(dialog->PushButton1->geometry(), twin.ok);
     EXPECT_EQ(dialog->PushButton2->geometry(), twin.cancel);
     EXPECT_EQ(dialog->EditField1->geometry(), twin.field);
-    // A caption wider than its box in this font widens the box to the left only.
+    // A caption wider than its room in this font takes room on its left only, within the window.
     EXPECT_EQ(dialog->StaticText1->geometry().right(), twin.field.right());
     EXPECT_EQ(dialog->StaticText1->geometry().top(), twin.label.top());
-    EXPECT_LE(dialog->StaticText1->geometry().left(), twin.label.left());
+    EXPECT_LE(dialog->StaticText1->geometry().left(), std::max(twin.label.left(), 0));
+    EXPECT_GE(dialog->StaticText1->geometry().left(), 0);
 
     EXPECT_EQ(dialog->PushButton1->text(), "OK");
     EXPECT_EQ(dialog->PushButton2->text(), "Cancel");

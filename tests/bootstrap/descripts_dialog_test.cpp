@@ -145,7 +145,7 @@ TEST_F(DescriptsDialog, ControlsWindowAndTabOrderFollowTheDesign) {
         EXPECT_EQ(control->objectName(), row.name) << "creation order at " << i;
         EXPECT_STREQ(control->metaObject()->className(), row.kind) << row.name;
         EXPECT_EQ(textOf(control), row.text) << row.name;
-        EXPECT_EQ(control->geometry(), row.box) << row.name;
+        EXPECT_TRUE(atDesignBox(control, row.box));
         if (auto* box = qobject_cast<QCheckBox*>(control)) {
             EXPECT_EQ(box->isChecked(), row.checked) << row.name;
         }

@@ -141,7 +141,7 @@ TEST_F(FigureWindow, IsBuiltFromItsDesignTable) {
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_STREQ(control->metaObject()->className(), c.className) << c.name;
         if (!c.box.isNull()) {
-            EXPECT_EQ(control->geometry(), c.box) << c.name;
+            EXPECT_TRUE(atDesignBox(control, c.box));
         }
         QString text;
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {

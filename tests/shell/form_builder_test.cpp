@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -24,7 +26,7 @@ namespace {
 
 using Kind = ControlKind;
 
-const char* const wideCaption = "A caption far wider than its box";
+const char* const wideCaption = "A caption far wider than its box and the room beside it";
 
 // A window of each kind of control, with a focus order unlike the creation order and the radio
 // buttons' order reversed in it.
@@ -32,7 +34,7 @@ const FormControl table[] = {
     {.kind = Kind::Label,
      .name = "Caption",
      .text = wideCaption,
-     .box = {60, 10, 40, 20},
+     .box = {30, 10, 40, 20},
      .fontSize = 11,
      .align = Qt::AlignRight},
     {.kind = Kind::Label, .name = "Note", .text = wideCaption, .box = {120, 40, 40, 20}},
@@ -130,16 +132,16 @@ TEST_F(FormBuilder, BuildsEachRowAsItsKindWithItsDesign) {
     EXPECT_EQ(caption->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(caption->textInteractionFlags(), Qt::NoTextInteraction);
     EXPECT_FALSE(caption->wordWrap());
-    // Too wide a caption widens its box away from the side it is aligned to.
-    const int captionWidth = caption->fontMetrics().horizontalAdvance(wideCaption);
-    ASSERT_GT(captionWidth, 40);
-    EXPECT_EQ(caption->geometry(), QRect(100 - captionWidth, 10, captionWidth, 20));
+    // Too wide a caption takes the room beside its box away from the side it is aligned to, up
+    // to the window's edge or short of a neighbour, and narrows its glyphs for the rest.
+    EXPECT_EQ(caption->geometry(), QRect(0, 10, 70, 20));
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(wideCaption), captionRoom(caption));
     auto* note = get<QLabel>("Note");
     EXPECT_EQ(note->font().family(), system.family());
     EXPECT_EQ(note->font().pixelSize(), systemFontPixels);
     EXPECT_EQ(note->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-    EXPECT_EQ(note->geometry(),
-              QRect(120, 40, note->fontMetrics().horizontalAdvance(wideCaption), 20));
+    EXPECT_EQ(note->geometry(), QRect(120, 40, 98, 20)) << "2 pixels short of Cancel";
+    EXPECT_LE(note->fontMetrics().horizontalAdvance(wideCaption), captionRoom(note));
     auto* heading = get<QLabel>("Heading");
     EXPECT_TRUE(heading->wordWrap());
     EXPECT_EQ(heading->alignment(), Qt::AlignLeft | Qt::AlignTop);
@@ -347,6 +349,89 @@ TEST(FormBuilderFields, ShowTheirDesignAndWidestTextsWhole) {
     plain.setFont(systemFont(11));
     plain.resize(advance, 18);
     EXPECT_FALSE(showsWhole(&plain, widest)) << "a field left as the toolkit makes it cuts it";
+}
+
+// A caption wider than its room takes the room the layout leaves free beside its box and narrows
+// its glyphs only for what is still missing. Boxes are set from the caption's width in this
+// machine's face, so the cases hold whatever face stands in for "Times".
+TEST(FormBuilderCaptions, TakeTheFreeRoomBesideThemThenNarrowTheirGlyphsToShowWhole) {
+    const char* const text = "Show significance table(s)";
+    QCheckBox probe;
+    probe.setFont(namedFont("Times", 12));
+    probe.resize(200, 20);
+    const int chrome = probe.width() - captionRoom(&probe);  // the indicator and its spacing
+    const int whole = probe.fontMetrics().horizontalAdvance(text) + chrome;
+    const QRect box(10, 10, whole / 2, 20);
+    const struct {
+        const char* name;
+        std::vector<FormControl> neighbours;
+        int windowWidth;
+        QRect expected;
+        bool narrowed;
+    } cases[] = {
+        {"free room", {}, 400, {10, 10, whole, 20}, false},
+        {"a control beside it",
+         {{.kind = Kind::Button,
+           .name = "Next",
+           .text = "OK",
+           .box = {10 + whole - 20, 0, 40, 40}}},
+         400,
+         {10, 10, whole - 22, 20},
+         true},
+        {"a control on another line",
+         {{.kind = Kind::Field, .name = "Below", .box = {10 + whole / 2, 30, 60, 18}}},
+         400,
+         {10, 10, whole, 20},
+         false},
+        {"overlapped in the design",
+         {{.kind = Kind::Field, .name = "Over", .box = {box.right() - 5, 10, 60, 18}}},
+         400,
+         box,
+         true},
+        {"the window's edge", {}, 10 + whole - 10, {10, 10, whole - 10, 20}, true},
+        {"a frame around it",
+         {{.kind = Kind::GroupBox, .name = "Frame", .box = {0, 0, whole - 10, 40}}},
+         400,
+         {10, 10, whole - 10 - 10 - 2 - probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
+          20},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(c.windowWidth, 60);
+        std::vector<FormControl> table = {
+            {.kind = Kind::CheckBox, .name = "Show", .text = text, .box = box}};
+        table.insert(table.end(), c.neighbours.begin(), c.neighbours.end());
+        const Form form = buildForm(&window, table);
+        auto* show = form.get<QCheckBox>("Show");
+        EXPECT_EQ(show->geometry(), c.expected);
+        const int stretch = show->font().stretch();
+        EXPECT_EQ(stretch > 0 && stretch < 100, c.narrowed) << stretch;
+        EXPECT_LE(show->fontMetrics().horizontalAdvance(text), captionRoom(show));
+    }
+
+    // A label grows away from the side it is aligned to: a centred one to both.
+    QWidget window;
+    window.resize(400, 60);
+    const int advance = QFontMetrics(systemFont()).horizontalAdvance(text);
+    const FormControl labels[] = {
+        {.kind = Kind::Label,
+         .name = "Right",
+         .text = text,
+         .box = {200, 0, 20, 20},
+         .align = Qt::AlignRight},
+        {.kind = Kind::Label,
+         .name = "Centred",
+         .text = text,
+         .box = {190, 30, 20, 20},
+         .align = Qt::AlignHCenter},
+    };
+    const Form form = buildForm(&window, labels);
+    EXPECT_EQ(form.get<QLabel>("Right")->geometry(), QRect(220 - advance, 0, advance, 20));
+    const QRect centred = form.get<QLabel>("Centred")->geometry();
+    EXPECT_EQ(centred.width(), advance);
+    EXPECT_LE(std::abs(centred.center().x() - 200), 1);
 }
 
 }  // namespace

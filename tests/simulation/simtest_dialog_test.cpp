@@ -367,15 +367,7 @@ TEST_F(SimtestDialog, BuildsEveryControlWithItsDesignValues) {
         SCOPED_TRACE(c.name);
         auto* widget = dialog->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(widget, nullptr);
-        if (c.kind == Kind::Label && std::string(c.name) != "StaticText15") {
-            // A caption wider than its box in this font widens the box to the left only.
-            const int width = widget->fontMetrics().horizontalAdvance(c.caption);
-            QRect expected = c.box;
-            expected.setLeft(c.box.left() - std::max(0, width - c.box.width()));
-            EXPECT_EQ(widget->geometry(), expected);
-        } else {
-            EXPECT_EQ(widget->geometry(), c.box);
-        }
+        EXPECT_TRUE(atDesignBox(widget, c.box));
         EXPECT_TRUE(widget->isEnabled());
         QString caption;
         switch (c.kind) {
