@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QTest>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <vector>
 
