@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
@@ -40,6 +43,16 @@ struct ScriptedUi {
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 };
+
+// Drags text onto a widget and drops it there, as a drop from another program arrives.
+inline void dropText(QWidget* target, const QString& text) {
+    QMimeData dragged;
+    dragged.setText(text);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
 
 // Whether a field shows a text whole, which it is given (so use it on fields whose text change
 // runs no handler). In the field's font the text fits inside the frame and the text margins, less

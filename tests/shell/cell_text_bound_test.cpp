@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "gui_support.h"
 #include "shell/form_builder.h"
 
 namespace {
@@ -53,12 +54,7 @@ TEST_F(CellTextBound, AMebibytePasteOrDropKeepsTheFirst255Bytes) {
     EXPECT_EQ(field_->text(), QString(255, u'4'));
 
     field_->clear();
-    QMimeData dragged;
-    dragged.setText(mebibyte);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field_, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field_, &drop);
+    dropText(field_, mebibyte);
     EXPECT_EQ(field_->text(), QString(255, u'4'));
 
     // Characters of several bytes fill the bytes, not the characters, and none is cut.

@@ -25,6 +25,7 @@
 #include "core/data_file.h"
 #include "core/grid_model.h"
 #include "core/module1.h"
+#include "gui_support.h"
 
 namespace {
 
@@ -295,15 +296,6 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
 TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
     QLineEdit* editor = editAt(8, 1);
     ASSERT_NE(editor, nullptr);
-    const auto drop = [editor](const QString& text) {
-        QMimeData dropped;
-        dropped.setText(text);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor, &drop);
-    };
     const std::pair<QString, QString> cases[] = {
         {"3\n5\n4\n", "3"},      {"3\r\n5\r\n4\r\n", "3"}, {"3\r5\r4", "3"},
         {"-1.5\t2\r\n", "-1.5"}, {"x2 5,1\n7", "251"},
@@ -318,7 +310,7 @@ TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
         Menu::instance()->item("EditPaste")->trigger();
         EXPECT_EQ(editor->text(), kept);
         editor->clear();
-        drop(text);
+        dropText(editor, text);
         EXPECT_EQ(editor->text(), kept);
     }
 
@@ -327,7 +319,7 @@ TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
     editor->selectAll();
     QGuiApplication::clipboard()->setText("\n5\n");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    drop("\t5");
+    dropText(editor, "\t5");
     EXPECT_EQ(editor->text(), "12");
 }
 
@@ -385,12 +377,7 @@ TEST_F(DataWindow, TheCellEditorHoldsACellsBytes) {
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), full);
     editor->clear();
-    QMimeData dropped;
-    dropped.setText(mebibyte);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor, &drop);
+    dropText(editor, mebibyte);
     EXPECT_EQ(editor->text(), full);
 
     // A paste into a cell with room for part of it keeps the part before the caret's text.
