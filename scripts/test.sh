@@ -13,8 +13,8 @@ cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" | tee build/test/ctest.log
 # The engine's Monte Carlo runs on worker threads; only the engine tests, since Qt is not built with
 # ThreadSanitizer. Any report fails its test (the sanitizer options of tests/CMakeLists.txt, built
-# into every test program by tests/sanitizer_options.cpp). VELMOR_THREADS
-# stays unset so that runs use every core; the tests that need other counts set their own.
+# into every test program by tests/sanitizer_options.cpp). VELMOR_THREADS stays unset so that runs
+# use every core; the tests that need other counts set their own.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_TSAN=ON \
     -DVELMOR_WERROR=ON -DVELMOR_BENCH=OFF
 cmake --build build/tsan --target engine_tests
