@@ -30,14 +30,18 @@ QFont gridFont() {
     return namedFont("Times", 12);
 }
 
+QFont titleFont() {
+    QFont title = gridFont();
+    title.setBold(true);
+    return title;
+}
+
 // The table model over the data grid. It follows the grid's listener, so a command that writes
 // cells shows at once.
 class GridTableModel : public QAbstractTableModel {
   public:
     explicit GridTableModel(QObject* parent) : QAbstractTableModel(parent) {
-        QFont title = gridFont();
-        title.setBold(true);
-        titleFonts_.fill(title);
+        titleFonts_.fill(titleFont());
         dataGrid().setListener([this](int row, int column) {
             if (row < 0) {
                 emit dataChanged(index(0, 0),
@@ -101,11 +105,9 @@ class GridTableModel : public QAbstractTableModel {
     // be hard to read; the cell then shortens it as it does any text too long for it.
     void fitTitles(const std::function<int(int column)>& room) {
         for (int column = 0; column < GridModel::columnCount; ++column) {
-            QFont title = gridFont();
-            title.setBold(true);
             const QString text = QString::fromStdString(dataGrid().cell(0, column));
             titleFonts_[static_cast<std::size_t>(column)] =
-                narrowedToFit(title, {text}, room(column), 75);
+                narrowedToFit(titleFont(), {text}, room(column), 75);
         }
         emit dataChanged(index(0, 0), index(0, GridModel::columnCount - 1), {Qt::FontRole});
     }
