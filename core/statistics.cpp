@@ -167,6 +167,124 @@ LineInUnit lineInUnit(Values y) {
     return {lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line, scaled.unit};
 }
 
+// A number carried as the unevaluated sum hi + lo of two doubles, about 106 bits: enough that a
+// least-squares residual comes out within a unit or two of its last place, however far the values
+// lie from 0 against their distances from their line.
+struct Wide {
+    double hi = 0;
+    double lo = 0;
+};
+
+// a + b = hi + lo exactly.
+Wide exactSum(double a, double b) {
+    const double sum = a + b;
+    const double bPart = sum - a;
+    const double aPart = sum - bPart;
+    return {sum, (a - aPart) + (b - bPart)};
+}
+
+// a * b = hi + lo exactly, unless lo falls below the normal range.
+Wide exactProduct(double a, double b) {
+    const double product = a * b;
+    return {product, std::fma(a, b, -product)};
+}
+
+// x + y within a few units of 2^-106 of the result.
+Wide plus(Wide x, Wide y) {
+    const Wide high = exactSum(x.hi, y.hi);
+    const Wide low = exactSum(x.lo, y.lo);
+    Wide sum = exactSum(high.hi, high.lo + low.hi);
+    sum = exactSum(sum.hi, sum.lo + low.lo);
+    return sum;
+}
+
+Wide minus(Wide x) {
+    return {-x.hi, -x.lo};
+}
+
+// x times a whole number of at most 53 bits.
+Wide times(Wide x, double whole) {
+    const Wide product = exactProduct(x.hi, whole);
+    return exactSum(product.hi, product.lo + x.lo * whole);
+}
+
+// x over a whole number of at most 53 bits: the quotient's first part, then the remainder's.
+Wide over(Wide x, double whole) {
+    const double first = x.hi / whole;
+    const Wide back = exactProduct(first, whole);
+    const double remainder = ((x.hi - back.hi) - back.lo) + x.lo;
+    return exactSum(first, remainder / whole);
+}
+
+// The least-squares line of z(1..N) against the positions 1..N, as the terms of its residuals.
+// The fit takes the deviations d(j) = z(j) - z(1), exact in 106 bits, so that its error scales with
+// the values' spread, not with their distance from 0. With the positions as c(k) = 2k - N - 1,
+// which sum to 0, the residual at k is d(k) - S / N - c(k) P / Q, where S = sum d(j),
+// P = sum c(j) d(j) and Q = sum c(j)^2 = N (N^2 - 1) / 3: the slope is 2 P / Q and the line
+// passes through the means. c(k) and Q are whole numbers, exact in a double for any N here.
+struct LineTerms {
+    double origin;           // z(1)
+    double count;            // N
+    Wide mean;               // S / N
+    Wide perPosition;        // P / Q
+    double positionSquares;  // Q
+    double spread;           // the largest |d(j)|
+
+    static double centred(double count, std::size_t k) {
+        return 2 * static_cast<double>(k) - count - 1;
+    }
+    Wide deviation(const InUnits& z, std::size_t k) const { return exactSum(z[k - 1], -origin); }
+    // z(k) less the line at k, rounded once.
+    double residual(const InUnits& z, std::size_t k) const {
+        const Wide fitted = plus(mean, times(perPosition, centred(count, k)));
+        const Wide difference = plus(deviation(z, k), minus(fitted));
+        return difference.hi + difference.lo;
+    }
+};
+
+LineTerms lineTerms(const InUnits& z) {
+    LineTerms line{};
+    line.origin = z[0];
+    line.count = static_cast<double>(z.size());
+    line.positionSquares = line.count * (line.count * line.count - 1) / 3;
+    Wide s;
+    Wide p;
+    for (std::size_t k = 1; k <= z.size(); ++k) {
+        const Wide d = line.deviation(z, k);
+        s = plus(s, d);
+        p = plus(p, times(d, LineTerms::centred(line.count, k)));
+        line.spread = std::max(line.spread, std::fabs(d.hi));
+    }
+    line.mean = over(s, line.count);
+    line.perPosition = over(p, line.positionSquares);
+    return line;
+}
+
+// How far from 0 the residual at k may lie when the values, as typed, lie exactly on a line.
+// Typing rounds value j by at most h(j) = u |z(j)| (u = 2^-53), or by half the least subnormal,
+// and the fit carries that into the residual at k as sum_j |I(k, j) - H(k, j)| h(j), where
+// H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top come the residual's own rounding
+// (u of it) and the error of the fit in 106 bits, a few N^2 units of 2^-106 of the spread, which
+// only counts where the typing's share is 0 (two values always lie on their line). The bound is
+// computed with a margin for its own rounding.
+double roundingBound(const InUnits& z, const LineTerms& line, std::size_t k) {
+    constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+    // Half the least subnormal, in the unit, plus what scaling into the unit may have rounded.
+    const double leastInUnit = std::ldexp(1.0, -1074 - std::min(z.unit.exponent, 0));
+    const double ck = LineTerms::centred(line.count, k);
+    double typing = 0;
+    for (std::size_t j = 1; j <= z.size(); ++j) {
+        const double hat =
+            1 / line.count + ck * LineTerms::centred(line.count, j) / line.positionSquares;
+        const double weight = std::fabs((j == k ? 1 : 0) - hat);
+        typing += weight * (u * std::fabs(z[j - 1]) + leastInUnit);
+    }
+    const double own = 2 * u * std::fabs(line.residual(z, k));
+    const double fit =
+        0x1p-90 * line.count * line.count * line.spread + 64 * line.count * leastInUnit;
+    return (typing + own + fit) * (1 + 0x1p-40);
+}
+
 // Adds a tie group of t values to stx.
 double withTieGroup(double stx, double t) {
     return t >= 2 ? (stx + std::pow(t, 3)) - t : stx;
@@ -439,31 +557,27 @@ Line leastSquaresLine(Values y) {
 }
 
 void leastSquaresResiduals(Values y, std::span<double> residuals) {
-    const LineInUnit fit = lineInUnit(y);
     const std::size_t count = y.size();
-    // The largest magnitude that the fit and the subtraction round, in the unit.
-    double largest = 0;
-    for (std::size_t k = 1; k <= count; ++k) {
-        const double value = fit.unit.toUnit(y[k - 1]);
-        const double trend = static_cast<double>(k) * fit.line.slope;
-        const double fitted = trend + fit.line.intercept;
-        residuals[k - 1] = value - fitted;
-        largest = std::max({largest, std::fabs(value), std::fabs(trend), std::fabs(fitted),
-                            std::fabs(fit.line.intercept)});
+    const bool finite = std::all_of(y.begin(), y.end(), [](double v) { return std::isfinite(v); });
+    if (count < 2 || !finite) {
+        std::fill_n(residuals.begin(), count, notANumber);
+        return;
     }
-    // How far a residual computed here may lie from the exact residual of values that lie on a
-    // line as typed, with u = 2^-53 and M = largest. Typing rounds each value by up to u M, and
-    // the least-squares residuals of that noise stay below 3.5 u M (the fit's rows sum to at most
-    // 2.5 in magnitude). The mean's sum is off by up to (N - 1) u M; the slope's centred products
-    // do not see the mean's error (the centred positions sum to 0) but round each term, which
-    // moves the fitted value at (k - mean position) by at most (3N + 4) u M. The product with k,
-    // the intercept, the fitted value and the subtraction round once each: 4 u M. In all under
-    // (4N + 12) u M; the bound below is (6N + 24) u M. A residual inside it is the rounding of a
-    // fit that is exact, so it is 0, and values on a line leave no spread to correlate.
-    const double bound =
-        largest * ((3 * static_cast<double>(count) + 12) * std::numeric_limits<double>::epsilon());
-    for (std::size_t i = 0; i < count; ++i) {
-        residuals[i] = std::fabs(residuals[i]) <= bound ? 0 : fit.unit.fromUnit(residuals[i]);
+    if (!hasSpread(y)) {
+        std::fill_n(residuals.begin(), count, 0.0);
+        return;
+    }
+    // In the values' own unit, where they lie within (-1, 1): no sum or product below overflows,
+    // and scaling back is exact wherever the residual is representable.
+    const InUnits z = inOwnUnits(y);
+    const LineTerms line = lineTerms(z);
+    // Decided before any residual is written, since residuals may be y's own storage.
+    bool exactFit = true;
+    for (std::size_t k = 1; k <= count && exactFit; ++k) {
+        exactFit = std::fabs(line.residual(z, k)) <= roundingBound(z, line, k);
+    }
+    for (std::size_t k = 1; k <= count; ++k) {
+        residuals[k - 1] = exactFit ? 0 : z.unit.fromUnit(line.residual(z, k));
     }
 }
 

@@ -212,9 +212,12 @@ struct Line {
 Line leastSquaresLine(Values y);
 
 // The residuals y(k) - (k * slope + intercept) of that line into residuals (y.size() elements),
-// formed in the unit the line was fitted in, so each is finite whenever it is representable, even
-// where the intercept is not. A residual within rounding of the fit is 0: values that lie on a
-// line, such as any two values, leave none. NaN with one value. residuals may be y's own storage.
+// each as the exact residual of the stored values rounded once (to a unit or two in its last
+// place), however far the values lie from 0 against their spread, and finite whenever it is
+// representable, even where the intercept is not. The block is decided whole: its residuals are
+// all 0 when every one lies within what the rounding of values typed exactly on a line can leave
+// (any two values, or 0.1, 0.4, 0.7, 1.0), and otherwise all keep their numbers, however small.
+// NaN with one value or a value that is not finite. residuals may be y's own storage.
 void leastSquaresResiduals(Values y, std::span<double> residuals);
 
 }  // namespace statistics

@@ -175,6 +175,49 @@ TEST_F(AutocorrelationEntry, FlatDataStayFlatThroughTheOptions) {
     }
 }
 
+// Residuals far below values far from 0 are real all the same: listed and autocorrelated with
+// their numbers, each block decided whole.
+TEST_F(AutocorrelationEntry, RealResidualsOfValuesFarFromZeroAreListedAndAutocorrelated) {
+    const struct {
+        const char* name;
+        std::vector<const char*> values;
+        const char* listed;
+        const char* lagOne;
+    } cases[] = {
+        {"IntegersNear1e15",
+         {"1000000000000000", "1000000000000002", "1000000000000001"},
+         "RESIDUALS:\n-0.5\n1\n-0.5\n\n",
+         "Lag-1 = -1.000, p = "},
+        {"SixIntegersNear1e15",
+         {"1000000000000000", "1000000000000003", "999999999999998", "1000000000000002",
+          "999999999999999", "1000000000000004"},
+         "RESIDUALS:\n-0.1428571\n2.514286\n-2.828571\n0.8285714\n-2.514286\n2.142857\n\n",
+         "Lag-1 = -.800, p = "},
+        {"TenthsOfATrillionth",
+         {"41.00000000000062", "16.69899999999967", "-7.602000000000427", "-31.90299999999893"},
+         "RESIDUALS:\n5.737633e-13\n-4.991563e-13\n-7.229772e-13\n6.483702e-13\n\n",
+         "Lag-1 = -.346, p = "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeRunWindows();
+        dataGrid().open();
+        std::vector<std::pair<const char*, const char*>> rows;
+        for (const char* value : c.values) {
+            rows.emplace_back(value, "");
+        }
+        fill(rows);
+        AutocorrelationOptions options = optionsOf(AutocorrelationSeries::olsResiduals);
+        options.lags = 1;
+        Module1::autocorrelation(options);
+        const QString shown = outputText();
+        const qsizetype report = shown.indexOf("Autocorrelations");
+        ASSERT_GE(report, 0);
+        EXPECT_TRUE(shown.left(report).contains(c.listed)) << shown.toStdString();
+        EXPECT_TRUE(shown.mid(report).contains(c.lagOne)) << shown.toStdString();
+    }
+}
+
 TEST_F(AutocorrelationEntry, ProgressCountsOnAcrossTheBlocks) {
     fill({{"1", "1"}, {"3", "1"}, {"2", "1"}, {"6", "2"}, {"4", "2"}, {"9", "2"}});
     std::vector<std::string> shown;

@@ -468,6 +468,154 @@ TEST(StatisticsKernels, SmallRealResidualsKeepTheirNumbers) {
     }
 }
 
+// The least-squares residuals of the doubles in exact arithmetic, rounded once at the end. Each
+// value is a whole number m times 2^e; on the block's least e they are whole numbers Y(j), and with
+// c(k) = 2k - N - 1 and Q = N (N^2 - 1) / 3 the residual at k times N Q is the whole number
+// N Q Y(k) - Q S - N c(k) P, S = sum Y(j), P = sum c(j) Y(j). That fits in 128 bits while the
+// values span at most 2^80 units of the least one.
+std::vector<long double> exactResiduals(const std::vector<double>& y) {
+    int least = std::numeric_limits<int>::max();
+    for (const double value : y) {
+        int exponent = 0;
+        std::frexp(value, &exponent);
+        if (value != 0) {
+            least = std::min(least, exponent - 53);
+        }
+    }
+    std::vector<__int128> whole;
+    for (const double value : y) {
+        const double units = std::ldexp(value, -least);
+        EXPECT_LT(std::fabs(units), 0x1p80) << "values too far apart for the exact reference";
+        whole.push_back(static_cast<__int128>(units));
+    }
+    const auto n = static_cast<__int128>(y.size());
+    const __int128 q = n * (n * n - 1) / 3;
+    __int128 s = 0;
+    __int128 p = 0;
+    for (std::size_t k = 1; k <= y.size(); ++k) {
+        s += whole[k - 1];
+        p += (2 * static_cast<__int128>(k) - n - 1) * whole[k - 1];
+    }
+    std::vector<long double> residuals;
+    for (std::size_t k = 1; k <= y.size(); ++k) {
+        const __int128 c = 2 * static_cast<__int128>(k) - n - 1;
+        const __int128 scaled = n * q * whole[k - 1] - q * s - n * c * p;
+        residuals.push_back(
+            std::ldexp(static_cast<long double>(scaled) / static_cast<long double>(n * q), least));
+    }
+    return residuals;
+}
+
+// How far a residual computed in about 106 bits may lie from the exact one: two units in its last
+// place, and for residuals far below the values' spread, some N units of 2^-100 of that spread.
+double residualTolerance(long double exact, const std::vector<double>& y) {
+    const auto [low, high] = std::minmax_element(y.begin(), y.end());
+    return 0x1p-52 * std::fabs(static_cast<double>(exact)) +
+           0x1p-100 * static_cast<double>(y.size()) * (*high - *low) + 0x1p-1074;
+}
+
+// The lag-1 autocorrelation of residuals as the analysis defines it, in long double.
+long double referenceLagOne(const std::vector<long double>& x) {
+    const auto count = static_cast<long double>(x.size());
+    long double mean = 0;
+    for (const long double value : x) {
+        mean += value;
+    }
+    mean /= count;
+    long double products = 0;
+    long double squares = 0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        squares += (x[j] - mean) * (x[j] - mean);
+        if (j + 1 < x.size()) {
+            products += (x[j + 1] - mean) * (x[j] - mean);
+        }
+    }
+    return (products / (count - 1)) / (squares / count);
+}
+
+// Residuals of values far from 0 against their distances from their line: the fit's error scales
+// with the distances, and a block keeps all its residuals as long as one lies beyond rounding.
+TEST(StatisticsKernels, ResidualsOfValuesFarFromZeroAreThoseOfExactArithmetic) {
+    const double e15 = 1e15;
+    const struct {
+        const char* name;
+        std::vector<double> y;
+        std::vector<double> exact;  // as fractions where they have short ones
+    } cases[] = {
+        {"IntegersNear1e15", {e15, e15 + 2, e15 + 1}, {-0.5, 1, -0.5}},
+        {"SixIntegersNear1e15",
+         {e15, e15 + 3, e15 - 2, e15 + 2, e15 - 1, e15 + 4},
+         {-1.0 / 7, 88.0 / 35, -99.0 / 35, 29.0 / 35, -88.0 / 35, 15.0 / 7}},
+        // One residual is no larger than the others' rounding was once taken to be.
+        {"TenthsOfATrillionth",
+         {41.00000000000062, 16.69899999999967, -7.602000000000427, -31.90299999999893},
+         {5.737633e-13, -4.991563e-13, -7.229772e-13, 6.483702e-13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> residuals = residualsOf(c.y);
+        const std::vector<long double> exact = exactResiduals(c.y);
+        for (std::size_t k = 0; k < c.y.size(); ++k) {
+            EXPECT_NEAR(residuals[k], static_cast<double>(exact[k]),
+                        residualTolerance(exact[k], c.y))
+                << "value " << k + 1;
+            EXPECT_NEAR(residuals[k], c.exact[k], 5e-7 * std::fabs(c.exact[k]));
+        }
+    }
+}
+
+// Near-linear blocks of every length, at noise of 1e-10 to 1e-14 of the values, on lines whose
+// values lie far from 0 against their spread or not: a block whose residuals reach beyond what
+// its values' rounding could leave keeps every one, exact to the last bit or nearly, and its lag-1
+// autocorrelation is the exact residuals' one.
+TEST(StatisticsKernels, NearLinearBlocksKeepTheirExactResiduals) {
+    constexpr double u = 0x1p-53;
+    std::mt19937_64 random(29);
+    std::uniform_int_distribution<int> length(3, 199);
+    std::uniform_real_distribution<double> decades(0, 1);
+    std::normal_distribution<double> normal;
+    std::bernoulli_distribution negative(0.5);
+    int kept = 0;
+    int blocks = 0;
+    for (const double noise : {1e-10, 1e-11, 1e-12, 1e-13, 1e-14}) {
+        for (int draw = 0; draw < 400; ++draw) {
+            // Intercept and slope of one sign, so the values never pass close to 0 and the exact
+            // reference holds them; the intercept from 1e-3 to 1e9, the slope from 1e-6 to 1e3.
+            const double sign = negative(random) ? -1 : 1;
+            const double intercept = sign * std::pow(10.0, -3 + 12 * decades(random));
+            const double slope = sign * std::pow(10.0, -6 + 9 * decades(random));
+            std::vector<double> y;
+            for (int k = length(random); k > 0; --k) {
+                const double onLine = intercept + slope * static_cast<double>(y.size() + 1);
+                y.push_back(onLine * (1 + noise * normal(random)));
+            }
+            ++blocks;
+            const std::vector<long double> exact = exactResiduals(y);
+            long double farthest = 0;
+            for (const long double r : exact) {
+                farthest = std::max(farthest, std::fabs(r));
+            }
+            // Rounding leaves at most 3.5 u of the largest value: well beyond it, a real residual.
+            if (farthest <= 8 * u * largestMagnitude(y)) {
+                continue;
+            }
+            ++kept;
+            SCOPED_TRACE(testing::Message() << "noise " << noise << ", " << intercept << " + "
+                                            << slope << " k, N " << y.size());
+            const std::vector<double> residuals = residualsOf(y);
+            for (std::size_t k = 0; k < y.size(); ++k) {
+                ASSERT_NEAR(residuals[k], static_cast<double>(exact[k]),
+                            residualTolerance(exact[k], y))
+                    << "value " << k + 1;
+            }
+            ASSERT_NEAR(statistics::autocorrelation(residuals, 1),
+                        static_cast<double>(referenceLagOne(exact)), 1e-12);
+        }
+    }
+    // Nearly all blocks have residuals beyond rounding at these noises.
+    EXPECT_GT(kept, blocks * 9 / 10);
+}
+
 // Near the largest double the line's intercept and the products k * slope may lie out of range
 // while the residuals do not: they are formed where they are finite.
 TEST(StatisticsKernels, ResidualsNearTheLargestDoubleAreThoseOfExactArithmetic) {
