@@ -49,8 +49,9 @@ std::string optionTextsRefusal(const OptionTexts& texts) {
         // No simulations is a run all the same: every p reads NaN.
         {wholeNumberIn(texts.numSimulations, 0, static_cast<double>(maxSimulations)),
          "The Number of Simulations must be a whole number from 0 to 1,000,000."},
+        {finite(texts.lags), "The Number of Lags must be a finite number."},
         // Truncated, as the run reads it, so 149.9 is K = 149.
-        {finite(texts.lags) && val(texts.lags) < static_cast<double>(maxLags + 1),
+        {val(texts.lags) < static_cast<double>(maxLags + 1),
          "The Number of Lags must be a number below 150."},
         // A negative K computes no lag at all: the run would report its heading alone as if it had
         // found something.

@@ -260,7 +260,13 @@ TEST(OptionTexts, EachRefusalNamesItsField) {
         {12, "150", "The Number of Lags must be a number below 150."},
         {12, "1e300", "The Number of Lags must be a number below 150."},
         {12, "1e30", "The Number of Lags must be a number below 150."},
-        {12, "NaN", "The Number of Lags must be a number below 150."},
+        // Not a number at all, or none a Double holds: no range is the reason.
+        {12, "nan", "The Number of Lags must be a finite number."},
+        {12, "NaN", "The Number of Lags must be a finite number."},
+        {12, "inf", "The Number of Lags must be a finite number."},
+        {12, "-inf", "The Number of Lags must be a finite number."},
+        {12, "1e999", "The Number of Lags must be a finite number."},
+        {12, "-1e999", "The Number of Lags must be a finite number."},
         // A negative K would run and report no lag at all; beyond the 64-bit range it would
         // read as the lowest Integer.
         {12, "-1", "The Number of Lags must be a number of 0 or more."},

@@ -354,6 +354,9 @@ TEST_F(Crosswindow, RefusesWhatTheRunCannotTake) {
         {"EditField4", "150", "The Number of Lags must be a number below 150."},
         {"EditField4", "-1", "The Number of Lags must be a number of 0 or more."},
         {"EditField4", "-3", "The Number of Lags must be a number of 0 or more."},
+        {"EditField4", "nan", "The Number of Lags must be a finite number."},
+        {"EditField4", "inf", "The Number of Lags must be a finite number."},
+        {"EditField4", "-inf", "The Number of Lags must be a finite number."},
         {"EditField3", "NaN", "The Nominal Alpha must be a finite number."},
     };
     fillPairs(8);
