@@ -126,14 +126,14 @@ class CellEditor : public QLineEdit {
         setFrame(false);
         setAlignment(Qt::AlignCenter);
         holdToCell(this);
-        filter_ = FieldKeyFilter::install(this, signedDecimalKeySet, std::move(keyDown),
-                                          FieldKeyFilter::Keys::every);
+        FieldKeyFilter::install(this, signedDecimalKeySet, std::move(keyDown),
+                                FieldKeyFilter::Keys::every);
     }
 
   public slots:
     // Hides QLineEdit::paste: the Edit menu's "Paste Text" calls the paste slot by name, and so
     // reaches this one.
-    void paste() { filter_->paste(QGuiApplication::clipboard()->text()); }
+    void paste() { pasteInto(this, QGuiApplication::clipboard()->text()); }
 
   protected:
     bool event(QEvent* event) override {
@@ -144,9 +144,6 @@ class CellEditor : public QLineEdit {
         }
         return QLineEdit::event(event);
     }
-
-  private:
-    FieldKeyFilter* filter_;
 };
 
 }  // namespace

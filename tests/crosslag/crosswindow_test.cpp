@@ -472,6 +472,48 @@ TEST_F(CrossLagRun, EveryLineOfTheReportShowsUnwrapped) {
     EXPECT_EQ(longest, 76);
 }
 
+// A copied column pasted or dropped into Number of Lags runs with its first line, and the report
+// shows that alone: the next line is the pair count, not the column's other values.
+TEST_F(CrossLagRun, ALagCountPastedFromAColumnRunsAndReportsItsFirstLine) {
+    const auto paste = [](QLineEdit* field, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        field->selectAll();
+        QTest::keySequence(field, QKeySequence::Paste);
+    };
+    const auto drop = [](QLineEdit* field, const QString& text) {
+        field->clear();
+        dropText(field, text);
+    };
+    const struct {
+        const char* name;
+        void (*put)(QLineEdit*, const QString&);
+        QString text;
+    } cases[] = {
+        {"PastedLines", paste, "3\r\n5\r\n4\r\n"},
+        {"DroppedTabs", drop, "3\t5\t4"},
+        {"PastedNul", paste, QString("3") + QChar(0) + "5"},
+    };
+    // The paste key's Control is no cancel.
+    seams::setControlKeyOverride([] { return false; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        crosswindow* dialog = opened();
+        dialog->EditField15->setText("100");
+        c.put(dialog->EditField4, c.text);
+        EXPECT_EQ(dialog->EditField4->text(), "3");
+        dialog->PushButton1_Action();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(stats::existing(), nullptr);
+        const QStringList lines = stats::existing()->out->toPlainText().split(u'\n');
+        const qsizetype at = lines.lastIndexOf("Number of lags to display = 3");
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at + 1, lines.size());
+        EXPECT_EQ(lines[at + 1], "Valid pairwise N = 12");
+        EXPECT_FALSE(lines.contains(QString(QChar(0))) || lines.contains("5") ||
+                     lines.contains("4"));
+    }
+}
+
 TEST_F(CrossLagRun, CancelAppendsNothing) {
     int replicate = 0;
     seams::setControlKeyOverride([&] { return ++replicate >= 30; });

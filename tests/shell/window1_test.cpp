@@ -292,13 +292,21 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
 }
 
 // A cell takes one field of pasted or dropped text: a copied column's "3", "5" and "4" on lines
-// give "3", never "354".
-TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstTabOrLineEnd) {
+// give "3", never "354"; nor does a NUL or another control character let what follows it in.
+TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstControlCharacter) {
     QLineEdit* editor = editAt(8, 1);
     ASSERT_NE(editor, nullptr);
     const std::pair<QString, QString> cases[] = {
-        {"3\n5\n4\n", "3"},      {"3\r\n5\r\n4\r\n", "3"}, {"3\r5\r4", "3"},
-        {"-1.5\t2\r\n", "-1.5"}, {"x2 5,1\n7", "251"},
+        {"3\n5\n4\n", "3"},
+        {"3\r\n5\r\n4\r\n", "3"},
+        {"3\r5\r4", "3"},
+        {"-1.5\t2\r\n", "-1.5"},
+        {"x2 5,1\n7", "251"},
+        {QString("6") + QChar(0) + "7", "6"},
+        {"8\x01"
+         "9\x1f"
+         "1",
+         "8"},
     };
     for (const auto& [text, kept] : cases) {
         SCOPED_TRACE(text.toStdString());
