@@ -4,16 +4,17 @@
 The Pearson simulation test: each round runs, at N = 20 and at N = 200, parallel_bench's all-thread
 Pearson case (1,000,000 series) and bench/pearson_numpy.py in turn (target ratio at least 3).
 The cross-lag null model: each round runs, at N = 199 and K = 5 and 99, crosslag_bench's blocks of
-replicates on one thread (BM_ReplicateBlock) and bench/crosslag_numpy.py, whose lags come from an
-FFT, in one process (numpy's FFT and element-wise loops run on one thread; target ratio at least
-0.95 at K = 99). The order alternates from round to round, so a change in the machine's load falls
-on both. Prints every round's rates and, per case, the medians and the median of the rounds'
-ratios project / numpy.
+replicates on one thread (BM_ReplicateBlock) and bench/crosslag_numpy.py, whose lags are summed
+directly at K = 5 and come from real FFTs at K = 99, in one process (numpy's element-wise loops,
+scipy.fft and Debian's reference BLAS run on one thread; target ratio at least 0.95 at K = 99).
+The order alternates from round to round, so a change in the machine's load falls on both. Prints
+every round's rates and, per case, the medians and the median of the rounds' ratios
+project / numpy.
 
     bench/numpy_compare.py [--bench build/bench/bench/parallel_bench]
         [--crosslag-bench build/bench/bench/crosslag_bench] [--cases pearson,crosslag] [--rounds 5]
 
-Debian's python3-numpy serves /usr/bin/python3, hence the interpreter above. Where
+Debian's python3-numpy and python3-scipy serve /usr/bin/python3, hence the interpreter above. Where
 OPENBLAS_CORETYPE or OPENBLAS_L2_SIZE is set, which slows a current numpy, unset both for this
 command alone: env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE bench/numpy_compare.py ...
 """
@@ -26,15 +27,16 @@ import subprocess
 import sys
 import tempfile
 
-import crosslag_numpy  # each exits with a message when numpy is missing
+import crosslag_numpy  # each exits with a message when numpy or scipy is missing
 import pearson_numpy
 
 LENGTHS = (20, 200)
 # Series per numpy run: about a second each, enough for a steady rate.
-NUMPY_SERIES = {20: 1_000_000, 200: 200_000}
+NUMPY_SERIES = {20: 4_000_000, 200: 400_000}
 TARGET = 3.0
 CROSSLAG_LAGS = (5, 99)
-CROSSLAG_REPLICATES = 20_000
+# Replicates per numpy run: half a second or more, so the set-up is a small part of it.
+CROSSLAG_REPLICATES = 100_000
 CROSSLAG_TARGETS = {99: 0.95}
 
 
