@@ -2,9 +2,9 @@
 // The typed-key filter of numeric fields and of the grid's cell editor. A typed key reaches the
 // field's key handler as text: its character, or the code of a key that types none (see
 // core/key_rules.h); the handler returns true to swallow it. Text that arrives otherwise (a paste
-// by key, menu or middle button, a drop, an input method) is the field's cell bound's to cut (see
-// shell/cell_text_bound.h), which keeps only the characters that this filter's set lets typing
-// enter. Text that the program sets is never filtered.
+// by key, menu or middle button, a drop, an input method) is cut by the field's cell bound (see
+// shell/cell_text_bound.h), which also keeps only the characters that this filter's set lets
+// typing enter. Text that the program sets is never filtered.
 
 #include <QObject>
 #include <QString>
