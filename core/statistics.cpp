@@ -260,14 +260,14 @@ LineTerms lineTerms(const InUnits& z) {
     return line;
 }
 
-// How far from 0 the residual at k may lie when the values, as typed, lie exactly on a line.
-// Typing rounds value j by at most h(j) = u |z(j)| (u = 2^-53), or by half the least subnormal,
-// and the fit carries that into the residual at k as sum_j |I(k, j) - H(k, j)| h(j), where
-// H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top come the residual's own rounding
-// (u of it) and the error of the fit in 106 bits, a few N^2 units of 2^-106 of the spread, which
-// only counts where the typing's share is 0 (two values always lie on their line). The bound is
-// computed with a margin for its own rounding.
-double roundingBound(const InUnits& z, const LineTerms& line, std::size_t k) {
+// How far from 0 the residual at k (computed as residual) may lie when the values, as typed, lie
+// exactly on a line. Typing rounds value j by at most h(j) = u |z(j)| (u = 2^-53), or by half the
+// least subnormal, and the fit carries that into the residual at k as sum_j |I(k, j) - H(k, j)|
+// h(j), where H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top come the residual's own
+// rounding (u of it) and the error of the fit in 106 bits, a few N^2 units of 2^-106 of the spread,
+// which only counts where the typing's share is 0 (two values always lie on their line). The bound
+// is computed with a margin for its own rounding.
+double roundingBound(const InUnits& z, const LineTerms& line, std::size_t k, double residual) {
     constexpr double u = std::numeric_limits<double>::epsilon() / 2;
     // Half the least subnormal, in the unit, plus what scaling into the unit may have rounded.
     const double leastInUnit = std::ldexp(1.0, -1074 - std::min(z.unit.exponent, 0));
@@ -279,7 +279,7 @@ double roundingBound(const InUnits& z, const LineTerms& line, std::size_t k) {
         const double weight = std::fabs((j == k ? 1 : 0) - hat);
         typing += weight * (u * std::fabs(z[j - 1]) + leastInUnit);
     }
-    const double own = 2 * u * std::fabs(line.residual(z, k));
+    const double own = 2 * u * std::fabs(residual);
     const double fit =
         0x1p-90 * line.count * line.count * line.spread + 64 * line.count * leastInUnit;
     return (typing + own + fit) * (1 + 0x1p-40);
@@ -574,7 +574,8 @@ void leastSquaresResiduals(Values y, std::span<double> residuals) {
     // Decided before any residual is written, since residuals may be y's own storage.
     bool exactFit = true;
     for (std::size_t k = 1; k <= count && exactFit; ++k) {
-        exactFit = std::fabs(line.residual(z, k)) <= roundingBound(z, line, k);
+        const double residual = line.residual(z, k);
+        exactFit = std::fabs(residual) <= roundingBound(z, line, k, residual);
     }
     for (std::size_t k = 1; k <= count; ++k) {
         residuals[k - 1] = exactFit ? 0 : z.unit.fromUnit(line.residual(z, k));
