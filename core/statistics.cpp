@@ -1,6 +1,9 @@
 #include "core/statistics.h"
 
 #include <algorithm>
+#include <bit>
+
+#include "core/precondition.h"
 
 namespace statistics {
 
@@ -167,122 +170,180 @@ LineInUnit lineInUnit(Values y) {
     return {lineFit(scaled, sumOf(scaled) / static_cast<double>(y.size())).line, scaled.unit};
 }
 
-// A number carried as the unevaluated sum hi + lo of two doubles, about 106 bits: enough that a
-// least-squares residual comes out within a unit or two of its last place, however far the values
-// lie from 0 against their distances from their line.
-struct Wide {
-    double hi = 0;
-    double lo = 0;
+// A whole number of units of 2^-1074, the least subnormal, in two's complement digits of 32 bits:
+// every double is one exactly, and so is every sum of doubles times whole numbers that the line fit
+// below forms (at most 2^45 times the largest double).
+class ExactNumber {
+  public:
+    ExactNumber() = default;
+
+    explicit ExactNumber(double value) {
+        if (value == 0) {
+            return;
+        }
+        int exponent = 0;
+        std::frexp(value, &exponent);
+        // The value is a whole number of 53 bits or fewer times 2^lowest.
+        const int lowest = std::max(exponent - 53, -1074);
+        const auto whole = static_cast<std::int64_t>(std::ldexp(value, -lowest));
+        const int position = lowest + 1074;
+        const auto shift = static_cast<unsigned>(position % digitBits);
+        const auto first = static_cast<std::size_t>(position / digitBits);
+        const std::uint64_t magnitude = whole < 0 ? -static_cast<std::uint64_t>(whole) : whole;
+        const std::uint64_t low = (magnitude & digitMask) << shift;  // below 2^63
+        const std::uint64_t high = (magnitude >> digitBits) << shift;  // below 2^52
+        const std::int64_t sign = whole < 0 ? -1 : 1;
+        digits_[first] = sign * static_cast<std::int64_t>(low & digitMask);
+        digits_[first + 1] =
+            sign * static_cast<std::int64_t>((low >> digitBits) + (high & digitMask));
+        digits_[first + 2] = sign * static_cast<std::int64_t>(high >> digitBits);
+        carry();
+    }
+
+    ExactNumber& operator+=(const ExactNumber& other) {
+        for (std::size_t i = 0; i < digitCount; ++i) {
+            digits_[i] += other.digits_[i];
+        }
+        carry();
+        return *this;
+    }
+
+    // This times whole, |whole| < 2^31: a digit times it, plus the carry, stays below 2^63.
+    ExactNumber times(std::int64_t whole) const {
+        ExactNumber product;
+        std::int64_t carried = 0;
+        for (std::size_t i = 0; i + 1 < digitCount; ++i) {
+            const std::int64_t digit = digits_[i] * whole + carried;
+            product.digits_[i] = digit & digitMask;
+            carried = digit >> digitBits;
+        }
+        product.digits_[digitCount - 1] = digits_[digitCount - 1] * whole + carried;
+        return product;
+    }
+
+    // This over divisor (a whole number of at most 53 bits) times 2^scale, within a unit or so in
+    // the last place: the number rounded once to 53 bits, then divided. Exactly 0 when this is 0.
+    double over(double divisor, int scale) const {
+        if (digits_[digitCount - 1] < 0) {
+            return -times(-1).over(divisor, scale);
+        }
+        std::size_t top = digitCount;
+        while (top > 0 && digits_[top - 1] == 0) {
+            --top;
+        }
+        if (top == 0) {
+            return 0;
+        }
+        // The leading 64 bits, then whether any bit below them is set, kept in the last bit so
+        // that the conversion to double rounds as the whole number would.
+        const std::size_t leading = top - 1;
+        std::uint64_t bits = digitAt(leading) << digitBits | digitAt(leading - 1);
+        const auto zeros = static_cast<unsigned>(std::countl_zero(bits));
+        std::uint64_t below = digitAt(leading - 2);
+        if (zeros > 0) {
+            bits = bits << zeros | below >> (digitBits - zeros);
+            below &= (std::uint64_t{1} << (digitBits - zeros)) - 1;
+        }
+        bool sticky = below != 0;
+        for (std::size_t i = 3; i <= leading && !sticky; ++i) {
+            sticky = digits_[leading - i] != 0;
+        }
+        const int position =
+            static_cast<int>(digitBits * leading) - static_cast<int>(digitBits + zeros) - 1074;
+        return std::ldexp(static_cast<double>(bits | (sticky ? 1 : 0)) / divisor,
+                          position + scale);
+    }
+
+  private:
+    static constexpr int digitBits = 32;
+    static constexpr std::int64_t digitMask = (std::int64_t{1} << digitBits) - 1;
+    // From 2^-1074 to beyond 2^1100, with the top digit's sign.
+    static constexpr std::size_t digitCount = 68;
+
+    // The digit at index, 0 below the first; index may have wrapped below 0.
+    std::uint64_t digitAt(std::size_t index) const {
+        return index < digitCount ? static_cast<std::uint64_t>(digits_[index]) : 0;
+    }
+
+    // Brings every digit but the top one into [0, 2^32), carrying up.
+    void carry() {
+        for (std::size_t i = 0; i + 1 < digitCount; ++i) {
+            const std::int64_t carried = digits_[i] >> digitBits;
+            digits_[i] &= digitMask;
+            digits_[i + 1] += carried;
+        }
+    }
+
+    std::array<std::int64_t, digitCount> digits_{};
 };
 
-// a + b = hi + lo exactly.
-Wide exactSum(double a, double b) {
-    const double sum = a + b;
-    const double bPart = sum - a;
-    const double aPart = sum - bPart;
-    return {sum, (a - aPart) + (b - bPart)};
-}
+// The least-squares residuals of y(1..N) against the positions 1..N, each formed exactly before
+// one division. With the positions as c(k) = 2k - N - 1, which sum to 0, and Q = sum c(j)^2 =
+// N (N^2 - 1) / 3, the residual at k is y(k) - S / N - c(k) P / Q, S = sum y(j),
+// P = sum c(j) y(j): N Q times it is the whole combination N Q y(k) - Q S - N c(k) P of the
+// values, exact here for blocks of up to maxResidualCount values.
+constexpr std::size_t maxResidualCount = 1024;
 
-// a * b = hi + lo exactly, unless lo falls below the normal range.
-Wide exactProduct(double a, double b) {
-    const double product = a * b;
-    return {product, std::fma(a, b, -product)};
-}
-
-// x + y within a few units of 2^-106 of the result.
-Wide plus(Wide x, Wide y) {
-    const Wide high = exactSum(x.hi, y.hi);
-    const Wide low = exactSum(x.lo, y.lo);
-    Wide sum = exactSum(high.hi, high.lo + low.hi);
-    sum = exactSum(sum.hi, sum.lo + low.lo);
-    return sum;
-}
-
-Wide minus(Wide x) {
-    return {-x.hi, -x.lo};
-}
-
-// x times a whole number of at most 53 bits.
-Wide times(Wide x, double whole) {
-    const Wide product = exactProduct(x.hi, whole);
-    return exactSum(product.hi, product.lo + x.lo * whole);
-}
-
-// x over a whole number of at most 53 bits: the quotient's first part, then the remainder's.
-Wide over(Wide x, double whole) {
-    const double first = x.hi / whole;
-    const Wide back = exactProduct(first, whole);
-    const double remainder = ((x.hi - back.hi) - back.lo) + x.lo;
-    return exactSum(first, remainder / whole);
-}
-
-// The least-squares line of z(1..N) against the positions 1..N, as the terms of its residuals.
-// The fit takes the deviations d(j) = z(j) - z(1), exact in 106 bits, so that its error scales with
-// the values' spread, not with their distance from 0. With the positions as c(k) = 2k - N - 1,
-// which sum to 0, the residual at k is d(k) - S / N - c(k) P / Q, where S = sum d(j),
-// P = sum c(j) d(j) and Q = sum c(j)^2 = N (N^2 - 1) / 3: the slope is 2 P / Q and the line
-// passes through the means. c(k) and Q are whole numbers, exact in a double for any N here.
-struct LineTerms {
-    double origin;           // z(1)
-    double count;            // N
-    Wide mean;               // S / N
-    Wide perPosition;        // P / Q
-    double positionSquares;  // Q
-    double spread;           // the largest |d(j)|
-
-    static double centred(double count, std::size_t k) {
-        return 2 * static_cast<double>(k) - count - 1;
+class ExactResiduals {
+  public:
+    explicit ExactResiduals(Values y) : count_(static_cast<std::int64_t>(y.size())) {
+        const std::int64_t squares = count_ * (count_ * count_ - 1) / 3;
+        ExactNumber sum;
+        ExactNumber products;
+        for (std::size_t k = 1; k <= y.size(); ++k) {
+            const ExactNumber value(y[k - 1]);
+            sum += value;
+            products += value.times(centred(k));
+        }
+        lessSum_ = sum.times(-squares);
+        lessProducts_ = products.times(-count_);
+        positionSquares_ = static_cast<double>(squares);
     }
-    Wide deviation(const InUnits& z, std::size_t k) const { return exactSum(z[k - 1], -origin); }
-    // z(k) less the line at k, rounded once.
-    double residual(const InUnits& z, std::size_t k) const {
-        const Wide fitted = plus(mean, times(perPosition, centred(count, k)));
-        const Wide difference = plus(deviation(z, k), minus(fitted));
-        return difference.hi + difference.lo;
+
+    std::int64_t count() const { return count_; }
+    double positionSquares() const { return positionSquares_; }
+
+    std::int64_t centred(std::size_t k) const {
+        return 2 * static_cast<std::int64_t>(k) - count_ - 1;
     }
+
+    // The residual at k, whose value is y(k), times 2^scale.
+    double residual(std::size_t k, double value, int scale) const {
+        ExactNumber numerator = ExactNumber(value).times(count_).times(
+            static_cast<std::int64_t>(positionSquares_));
+        numerator += lessSum_;
+        numerator += lessProducts_.times(centred(k));
+        return numerator.over(static_cast<double>(count_) * positionSquares_, scale);
+    }
+
+  private:
+    std::int64_t count_;
+    double positionSquares_;
+    ExactNumber lessSum_;       // -Q S
+    ExactNumber lessProducts_;  // -N P
 };
 
-LineTerms lineTerms(const InUnits& z) {
-    LineTerms line{};
-    line.origin = z[0];
-    line.count = static_cast<double>(z.size());
-    line.positionSquares = line.count * (line.count * line.count - 1) / 3;
-    Wide s;
-    Wide p;
-    for (std::size_t k = 1; k <= z.size(); ++k) {
-        const Wide d = line.deviation(z, k);
-        s = plus(s, d);
-        p = plus(p, times(d, LineTerms::centred(line.count, k)));
-        line.spread = std::max(line.spread, std::fabs(d.hi));
-    }
-    line.mean = over(s, line.count);
-    line.perPosition = over(p, line.positionSquares);
-    return line;
-}
-
-// How far from 0 the residual at k (computed as residual) may lie when the values, as typed, lie
+// How far from 0 the residual at k (in the unit of z) may lie when the values, as typed, lie
 // exactly on a line. Typing rounds value j by at most h(j) = u |z(j)| (u = 2^-53), or by half the
 // least subnormal, and the fit carries that into the residual at k as sum_j |I(k, j) - H(k, j)|
-// h(j), where H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top come the residual's own
-// rounding (u of it) and the error of the fit in 106 bits, a few N^2 units of 2^-106 of the spread,
-// which only counts where the typing's share is 0 (two values always lie on their line). The bound
-// is computed with a margin for its own rounding.
-double roundingBound(const InUnits& z, const LineTerms& line, std::size_t k, double residual) {
+// h(j), where H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top comes the residual's
+// own rounding. The bound is computed with a margin for its own rounding.
+double roundingBound(const InUnits& z, const ExactResiduals& line, std::size_t k,
+                     double residual) {
     constexpr double u = std::numeric_limits<double>::epsilon() / 2;
     // Half the least subnormal, in the unit, plus what scaling into the unit may have rounded.
     const double leastInUnit = std::ldexp(1.0, -1074 - std::min(z.unit.exponent, 0));
-    const double ck = LineTerms::centred(line.count, k);
+    const auto count = static_cast<double>(line.count());
+    const auto ck = static_cast<double>(line.centred(k));
     double typing = 0;
     for (std::size_t j = 1; j <= z.size(); ++j) {
         const double hat =
-            1 / line.count + ck * LineTerms::centred(line.count, j) / line.positionSquares;
+            1 / count + ck * static_cast<double>(line.centred(j)) / line.positionSquares();
         const double weight = std::fabs((j == k ? 1 : 0) - hat);
         typing += weight * (u * std::fabs(z[j - 1]) + leastInUnit);
     }
     const double own = 2 * u * std::fabs(residual);
-    const double fit =
-        0x1p-90 * line.count * line.count * line.spread + 64 * line.count * leastInUnit;
-    return (typing + own + fit) * (1 + 0x1p-40);
+    return (typing + own) * (1 + 0x1p-40);
 }
 
 // Adds a tie group of t values to stx.
@@ -567,18 +628,19 @@ void leastSquaresResiduals(Values y, std::span<double> residuals) {
         std::fill_n(residuals.begin(), count, 0.0);
         return;
     }
-    // In the values' own unit, where they lie within (-1, 1): no sum or product below overflows,
-    // and scaling back is exact wherever the residual is representable.
+    requirePrecondition(count <= maxResidualCount, "an OLS block of at most 1024 values");
+    const ExactResiduals line(y);
+    // The decision is taken in the values' own unit, where they lie within (-1, 1) and no sum
+    // of the bound overflows. It comes before any residual is written, since residuals may be
+    // y's own storage; residual k reads only y(k).
     const InUnits z = inOwnUnits(y);
-    const LineTerms line = lineTerms(z);
-    // Decided before any residual is written, since residuals may be y's own storage.
     bool exactFit = true;
     for (std::size_t k = 1; k <= count && exactFit; ++k) {
-        const double residual = line.residual(z, k);
+        const double residual = line.residual(k, y[k - 1], -z.unit.exponent);
         exactFit = std::fabs(residual) <= roundingBound(z, line, k, residual);
     }
     for (std::size_t k = 1; k <= count; ++k) {
-        residuals[k - 1] = exactFit ? 0 : z.unit.fromUnit(line.residual(z, k));
+        residuals[k - 1] = exactFit ? 0 : line.residual(k, y[k - 1], 0);
     }
 }
 

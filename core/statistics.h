@@ -212,12 +212,13 @@ struct Line {
 Line leastSquaresLine(Values y);
 
 // The residuals y(k) - (k * slope + intercept) of that line into residuals (y.size() elements),
-// each as the exact residual of the stored values rounded once (to a unit or two in its last
-// place), however far the values lie from 0 against their spread, and finite whenever it is
-// representable, even where the intercept is not. The block is decided whole: its residuals are
-// all 0 when every one lies within what the rounding of values typed exactly on a line can leave
-// (any two values, or 0.1, 0.4, 0.7, 1.0), and otherwise all keep their numbers, however small.
-// NaN with one value or a value that is not finite. residuals may be y's own storage.
+// each the exact residual of the stored values rounded to within a unit or two in its last place:
+// formed exactly and divided once, so an exact 0 is 0, however far the values lie from 0 against
+// their spread, and finite whenever it is representable, even where the intercept is not. The
+// block is decided whole: its residuals are all 0 when every one lies within what the rounding of
+// values typed exactly on a line can leave (any two values, or 0.1, 0.4, 0.7, 1.0), and otherwise
+// all keep their numbers, however small. NaN with one value or a value that is not finite. At most
+// 1024 values; residuals may be y's own storage.
 void leastSquaresResiduals(Values y, std::span<double> residuals);
 
 }  // namespace statistics

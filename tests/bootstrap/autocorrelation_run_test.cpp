@@ -176,7 +176,7 @@ TEST_F(AutocorrelationEntry, FlatDataStayFlatThroughTheOptions) {
 }
 
 // Residuals far below values far from 0 are real all the same: listed and autocorrelated with
-// their numbers, each block decided whole.
+// their numbers, each block decided whole; a residual whose exact value is 0 lists 0.
 TEST_F(AutocorrelationEntry, RealResidualsOfValuesFarFromZeroAreListedAndAutocorrelated) {
     const struct {
         const char* name;
@@ -197,6 +197,10 @@ TEST_F(AutocorrelationEntry, RealResidualsOfValuesFarFromZeroAreListedAndAutocor
          {"41.00000000000062", "16.69899999999967", "-7.602000000000427", "-31.90299999999893"},
          "RESIDUALS:\n5.737633e-13\n-4.991563e-13\n-7.229772e-13\n6.483702e-13\n\n",
          "Lag-1 = -.346, p = "},
+        {"AnExactZeroAmongSmallIntegers",
+         {"5", "4", "2", "4", "3"},
+         "RESIDUALS:\n0.6\n0\n-1.6\n0.8\n0.2\n\n",
+         "Lag-1 = -.389, p = "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

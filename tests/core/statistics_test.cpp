@@ -616,6 +616,72 @@ TEST(StatisticsKernels, NearLinearBlocksKeepTheirExactResiduals) {
     EXPECT_GT(kept, blocks * 9 / 10);
 }
 
+// Two units in the last place of a residual's exact value.
+double twoUnitsOf(long double exact) {
+    return std::ldexp(1.0, std::ilogb(static_cast<double>(exact)) - 51);
+}
+
+// Blocks of small whole numbers and of one-decimal values, as they are typed: a residual whose
+// exact value is 0 lists 0, never the fit's own rounding, and every other one its exact value to
+// two units in its last place; a block that lies on a line within its values' rounding lists 0
+// throughout.
+TEST(StatisticsKernels, ExactZeroResidualsListZeroAndTheOthersTheirExactValues) {
+    EXPECT_EQ(residualsOf({5, 4, 2, 4, 3}), (std::vector<double>{0.6, 0, -1.6, 0.8, 0.2}));
+    // A residual of 1/10 of a tiny value beside others near 1 is real: it lists its number.
+    const double tiny = 1e-30;
+    const std::vector<double> beside = residualsOf({1, 0, -2, tiny, -1});
+    EXPECT_EQ(beside[0], 0.6);
+    EXPECT_NEAR(beside[1], -tiny / 10, 0x1p-51 * tiny / 10);
+
+    const struct {
+        const char* name;
+        int low;
+        int high;
+        double step;
+    } families[] = {
+        {"ZeroToTen", 0, 10, 1},         {"OneToSeven", 1, 7, 1},
+        {"MinusToPlusTwenty", -20, 20, 1}, {"ZeroToAHundred", 0, 100, 1},
+        {"TenthsToTen", 0, 100, 0.1},
+    };
+    std::mt19937_64 random(32);
+    std::uniform_int_distribution<int> length(3, 30);
+    int exactZeros = 0;
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.name);
+        std::uniform_int_distribution<int> draw(family.low, family.high);
+        for (int block = 0; block < 2000; ++block) {
+            std::vector<std::string> texts;
+            for (int k = length(random); k > 0; --k) {
+                const int whole = draw(random);
+                texts.push_back(family.step == 1 ? std::to_string(whole)
+                                                 : std::to_string(whole / 10) + "." +
+                                                       std::to_string(whole % 10));
+            }
+            const std::vector<double> y = typed(texts);
+            const std::vector<double> residuals = residualsOf(y);
+            const std::vector<long double> exact = exactResiduals(y);
+            SCOPED_TRACE(testing::PrintToString(texts));
+            if (residuals == std::vector<double>(y.size(), 0)) {
+                for (const long double r : exact) {
+                    ASSERT_LE(std::fabs(r), 8 * 0x1p-53 * largestMagnitude(y));
+                }
+                continue;
+            }
+            for (std::size_t k = 0; k < y.size(); ++k) {
+                if (exact[k] == 0) {
+                    ++exactZeros;
+                    ASSERT_EQ(residuals[k], 0) << "value " << k + 1;
+                } else {
+                    ASSERT_NEAR(residuals[k], static_cast<double>(exact[k]), twoUnitsOf(exact[k]))
+                        << "value " << k + 1;
+                }
+            }
+        }
+    }
+    // The table holds many exact zeros among kept residuals.
+    EXPECT_GT(exactZeros, 50);
+}
+
 // Near the largest double the line's intercept and the products k * slope may lie out of range
 // while the residuals do not: they are formed where they are finite.
 TEST(StatisticsKernels, ResidualsNearTheLargestDoubleAreThoseOfExactArithmetic) {
