@@ -1,21 +1,28 @@
 #include "app/menu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include "shell/cell_text_bound.h"
 
 QPointer<Menu> Menu::current_;
 
 namespace {
 
 // The standard editing items have no command of the program: they act on whatever text field
-// has the focus, through its own cut, copy and paste slots (a field that filters its keys
-// declares its own paste slot, which this reaches).
+// has the focus, through its own cut, copy and paste slots, except that a paste into a line edit
+// goes through the one cut that every other paste into a field takes (shell/cell_text_bound.h).
 void editFocusedText(const QString& name) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) {
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(focus); line && name == "EditPaste") {
+        pasteInto(line, QGuiApplication::clipboard()->text());
         return;
     }
     if (name == "EditClear") {

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QValidator>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,16 @@
 #include "core/text_import.h"
 
 namespace {
+
+// Unicode's controls: U+0000 to U+001F, DEL and U+0080 to U+009F.
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+// What ends text that arrives other than by typing: a control, or a line or paragraph separator.
+bool endsTakenText(QChar c) {
+    return isControl(c.unicode()) || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
 
 // A cell's bytes allow no more UTF-16 units than bytes; the line edit's own length limit cuts long
 // insertions at once and holds text of one-byte characters exactly. This takes off what characters
@@ -62,7 +73,7 @@ class CellBytesValidator : public QValidator {
 };
 
 // Catches every way text reaches the field other than a typed key, and lets through only what the
-// field takes of it.
+// field takes of it; refuses a typed key that would insert a control or a separator.
 class PastedTextFilter : public QObject {
     Q_OBJECT
   public:
@@ -80,31 +91,37 @@ class PastedTextFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The text before the first control character, less what the key filter would swallow.
+    // The text before its first control character or separator; where the field filters keys,
+    // that text with the spaces around it trimmed, if typing could have entered every character
+    // of it, else nothing: a number is taken whole or not at all, never changed ("1e5" is not 15).
     QString taken(const QString& text) const {
-        QString kept;
-        for (const QChar c : text) {
-            if (c.unicode() < 0x20) {
-                break;
-            }
-            if (!accepted_ || typesCharacterOf(*accepted_, c.unicode())) {
-                kept += c;
-            }
+        const QString kept =
+            text.first(std::find_if(text.cbegin(), text.cend(), endsTakenText) - text.cbegin());
+        if (!accepted_) {
+            return kept;
         }
-        return kept;
+        const QString trimmed = kept.trimmed();
+        const bool typeable = std::all_of(trimmed.cbegin(), trimmed.cend(), [this](QChar c) {
+            return typesCharacterOf(*accepted_, c.unicode());
+        });
+        return typeable ? trimmed : QString();
     }
 
     // Sends the field an event rebuilt with the text taken, which passes this filter untouched.
-    void forward(QEvent* event) {
+    // False when a handler of the field's change closed the window, and the field and this filter
+    // with it.
+    bool forward(QEvent* event) {
         const QEvent* outer = std::exchange(forwarded_, event);
-        // A handler of the field's change may close the window, and the field and this filter
-        // with it.
         const QPointer<PastedTextFilter> self(this);
         QCoreApplication::sendEvent(field_, event);
-        if (self) {
-            forwarded_ = outer;
+        if (!self) {
+            return false;
         }
+        forwarded_ = outer;
+        return true;
     }
+
+    void drop(QDropEvent* drop);
 
     QLineEdit* field_;
     // The characters typing can enter; every one when the field has no key filter.
@@ -120,12 +137,19 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste)) {
                 paste(QGuiApplication::clipboard()->text());
                 return true;
             }
-            return false;
+            // A key whose text would insert a control or a separator (an input method's or a
+            // compose key's) is refused. Keys whose text starts with a control (Backspace, Delete,
+            // Tab, Return, Escape, Control combinations) insert nothing and keep their roles.
+            const QString typed = key->text();
+            return !typed.isEmpty() && !isControl(typed.front().unicode()) &&
+                   std::any_of(typed.cbegin(), typed.cend(), endsTakenText);
+        }
         case QEvent::ContextMenu: {
             const auto* request = static_cast<QContextMenuEvent*>(event);
             std::unique_ptr<QMenu> menu(field_->createStandardContextMenu());
@@ -154,23 +178,9 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QString kept = taken(drop->mimeData()->text());
-            if (kept.isEmpty()) {
-                drop->ignore();
-                return true;
-            }
-            QMimeData data;
-            data.setText(kept);
-            QDropEvent filtered(drop->position(), drop->possibleActions(), &data, drop->buttons(),
-                                drop->modifiers());
-            filtered.setDropAction(drop->dropAction());
-            forward(&filtered);
-            drop->setDropAction(filtered.dropAction());
-            drop->setAccepted(filtered.isAccepted());
+        case QEvent::Drop:
+            drop(static_cast<QDropEvent*>(event));
             return true;
-        }
         case QEvent::InputMethod: {
             auto* input = static_cast<QInputMethodEvent*>(event);
             const QString kept = taken(input->commitString());
@@ -187,6 +197,45 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// A source that moves what it drags deletes all of it once the drop is accepted as a move. So a
+// drop that the field takes only in part is answered as a copy, and one that it refuses, or that
+// it would take in part from a source that cannot copy, is refused: the source keeps its text. A
+// drop taken whole gets the field's own answer.
+void PastedTextFilter::drop(QDropEvent* drop) {
+    const QString text = drop->mimeData()->text();
+    const QString kept = taken(text);
+    const bool copyable = drop->possibleActions().testFlag(Qt::CopyAction);
+    bool whole = kept == text;
+    if (kept.isEmpty() || (!whole && !copyable)) {
+        drop->ignore();
+        return;
+    }
+    QMimeData data;
+    data.setText(kept);
+    QDropEvent filtered(drop->position(), whole ? drop->possibleActions() : Qt::CopyAction, &data,
+                        drop->buttons(), drop->modifiers());
+    filtered.setDropAction(whole ? drop->dropAction() : Qt::CopyAction);
+    const qsizetype before = field_->text().size();
+    if (!forward(&filtered)) {
+        drop->ignore();
+        return;
+    }
+    // The cell's room may have cut what came from elsewhere; within the field a move keeps its
+    // length.
+    if (drop->source() != field_ && field_->text().size() - before < kept.size()) {
+        whole = false;
+    }
+    if (whole || !filtered.isAccepted()) {
+        drop->setDropAction(filtered.dropAction());
+        drop->setAccepted(filtered.isAccepted());
+    } else if (copyable) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+    } else {
+        drop->ignore();
+    }
+}
+
 PastedTextFilter* pastedTextFilterOf(QLineEdit* field) {
     auto* filter = field->findChild<PastedTextFilter*>(QString(), Qt::FindDirectChildrenOnly);
     if (filter == nullptr) {
@@ -199,7 +248,19 @@ PastedTextFilter* pastedTextFilterOf(QLineEdit* field) {
 }  // namespace
 
 void holdToCell(QLineEdit* field) {
+    // Setting the length limit sets the text again, which moves the caret to its end and drops
+    // the selection: a field first held on a paste pastes where the caret was.
+    const int caret = field->cursorPosition();
+    const int selectionStart = field->selectionStart();
+    const int selectionLength = static_cast<int>(field->selectedText().size());
     field->setMaxLength(maxCellUnits);
+    if (selectionStart < 0) {
+        field->setCursorPosition(caret);
+    } else if (caret == selectionStart) {
+        field->setSelection(selectionStart + selectionLength, -selectionLength);
+    } else {
+        field->setSelection(selectionStart, selectionLength);
+    }
     field->setValidator(new CellBytesValidator(field));
     field->installEventFilter(new PastedTextFilter(field));
 }

@@ -71,7 +71,7 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    // A paste goes on to the field's cell bound, which keeps what typing could enter.
+    // A paste goes on to the field's cell bound, which takes it if typing could have entered it.
     if (keys_ == Keys::typed && (key->matches(QKeySequence::Paste) || isShortcut(key))) {
         return false;
     }

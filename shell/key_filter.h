@@ -3,8 +3,8 @@
 // field's key handler as text: its character, or the code of a key that types none (see
 // core/key_rules.h); the handler returns true to swallow it. Text that arrives otherwise (a paste
 // by key, menu or middle button, a drop, an input method) is cut by the field's cell bound (see
-// shell/cell_text_bound.h), which also keeps only the characters that this filter's set lets
-// typing enter. Text that the program sets is never filtered.
+// shell/cell_text_bound.h), which takes it only if this filter's set lets typing enter all of it.
+// Text that the program sets is never filtered.
 
 #include <QObject>
 #include <QString>
@@ -38,7 +38,7 @@ class FieldKeyFilter : public QObject {
     };
 
     // Filters the keys typed into `field` for as long as the field lives; `accepted` holds the
-    // characters it keeps of text that is not typed.
+    // characters that typing can enter, which text that is not typed must keep to.
     static FieldKeyFilter* install(QLineEdit* field, std::string_view accepted, KeyDown keyDown,
                                    Keys keys = Keys::typed);
 

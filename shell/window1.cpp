@@ -3,7 +3,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -116,9 +115,9 @@ class GridTableModel : public QAbstractTableModel {
     std::array<QFont, GridModel::columnCount> titleFonts_;
 };
 
-// The in-place editor. Its filter runs the cell key rule on typed keys and keeps of text that comes
-// any other way only what typing could have put there. Control-key combinations are left to the
-// menu shortcuts, as in every other window.
+// The in-place editor. Its filter runs the cell key rule on typed keys and takes text that comes
+// any other way only if typing could have put all of it there. Control-key combinations are left
+// to the menu shortcuts, as in every other window.
 class CellEditor : public QLineEdit {
     Q_OBJECT
   public:
@@ -129,11 +128,6 @@ class CellEditor : public QLineEdit {
         FieldKeyFilter::install(this, signedDecimalKeySet, std::move(keyDown),
                                 FieldKeyFilter::Keys::every);
     }
-
-  public slots:
-    // Hides QLineEdit::paste: the Edit menu's "Paste Text" calls the paste slot by name, and so
-    // reaches this one.
-    void paste() { pasteInto(this, QGuiApplication::clipboard()->text()); }
 
   protected:
     bool event(QEvent* event) override {

@@ -193,8 +193,12 @@ TEST_F(DescriptsDialog, TheFieldTakesDigitsOnly) {
     EXPECT_EQ(descripts::existing(), dialog);
     EXPECT_TRUE(recorded().empty());
 
+    // A paste is taken whole or not at all.
     QApplication::clipboard()->setText("4,5 x6");
     field->selectAll();
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(field->text(), "13");
+    QApplication::clipboard()->setText(" 456 ");
     QTest::keySequence(field, QKeySequence::Paste);
     EXPECT_EQ(field->text(), "456");
 }

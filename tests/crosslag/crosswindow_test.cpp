@@ -492,6 +492,8 @@ TEST_F(CrossLagRun, ALagCountPastedFromAColumnRunsAndReportsItsFirstLine) {
         {"PastedLines", paste, "3\r\n5\r\n4\r\n"},
         {"DroppedTabs", drop, "3\t5\t4"},
         {"PastedNul", paste, QString("3") + QChar(0) + "5"},
+        {"PastedLineSeparators", paste, QString("3") + QChar(0x2028) + "5" + QChar(0x2028) + "4"},
+        {"DroppedNextLine", drop, QString("3") + QChar(0x85) + "5"},
     };
     // The paste key's Control is no cancel.
     seams::setControlKeyOverride([] { return false; });
@@ -509,8 +511,10 @@ TEST_F(CrossLagRun, ALagCountPastedFromAColumnRunsAndReportsItsFirstLine) {
         ASSERT_GE(at, 0);
         ASSERT_LT(at + 1, lines.size());
         EXPECT_EQ(lines[at + 1], "Valid pairwise N = 12");
-        EXPECT_FALSE(lines.contains(QString(QChar(0))) || lines.contains("5") ||
-                     lines.contains("4"));
+        EXPECT_FALSE(lines.contains("5") || lines.contains("4"));
+        for (const QChar c : {QChar(0), QChar(0x85), QChar(0x2028), QChar(0x2029)}) {
+            EXPECT_FALSE(stats::existing()->out->toPlainText().contains(c));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "core/key_rules.h"
 #include "gui_support.h"
 #include "shell/form_builder.h"
 
@@ -115,6 +116,54 @@ TEST_F(CellTextBound, TypedCharactersBeyondTheRoomAreRefused) {
     }
     type(eAcute);
     EXPECT_EQ(field_->text(), ones + eAcute);
+}
+
+// A drop proposing a move, as a source that moves what it drags (an editor, the Statistical
+// Output) sends it, deletes what it dragged when the drop is answered as the move. Taken whole it
+// gets that answer; taken in part, a copy, so the source keeps its text; refused, it is refused.
+TEST_F(CellTextBound, ADropTakenInPartIsACopyAndARefusedOneIsRefused) {
+    const FormControl counted[] = {
+        {.kind = ControlKind::Field, .name = "Count", .text = "", .box = {10, 30, 100, 18}}};
+    auto* count = buildForm(window_.get(), counted).get<QLineEdit>("Count");
+    ASSERT_NE(count, nullptr);
+    acceptOnly(count, digitsKeySet);
+    const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    const struct {
+        const char* name;
+        QLineEdit* field;
+        Qt::DropActions possible;
+        QString text;
+        QString kept;
+        Qt::DropAction answer;  // IgnoreAction: refused
+    } cases[] = {
+        {"Whole", field_, copyOrMove, "12", "12", Qt::MoveAction},
+        {"FirstLine", field_, copyOrMove, "3\r\n5\r\n4", "3", Qt::CopyAction},
+        {"FirstLineFromASourceThatOnlyMoves", field_, Qt::MoveAction, "3\n5", "", Qt::IgnoreAction},
+        {"BeyondTheCell", field_, copyOrMove, QString(300, u'4'), QString(255, u'4'),
+         Qt::CopyAction},
+        {"WholeNumber", count, copyOrMove, "500", "500", Qt::MoveAction},
+        {"NumberInSpaces", count, copyOrMove, " 12 ", "12", Qt::CopyAction},
+        {"NumberTypingCannotEnter", count, copyOrMove, "1e5", "", Qt::IgnoreAction},
+        {"NothingBeforeALineEnd", field_, copyOrMove, "\n5", "", Qt::IgnoreAction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.field->clear();
+        QMimeData dragged;
+        dragged.setText(c.text);
+        // Shift asks for a move where the source allows one.
+        QDragEnterEvent enter(QPoint(5, 5), c.possible, &dragged, Qt::LeftButton,
+                              Qt::ShiftModifier);
+        QApplication::sendEvent(c.field, &enter);
+        QDropEvent drop(QPointF(5, 5), c.possible, &dragged, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
+        QApplication::sendEvent(c.field, &drop);
+        EXPECT_EQ(c.field->text(), c.kept);
+        EXPECT_EQ(drop.isAccepted(), c.answer != Qt::IgnoreAction);
+        if (drop.isAccepted()) {
+            EXPECT_EQ(drop.dropAction(), c.answer);
+        }
+    }
 }
 
 }  // namespace

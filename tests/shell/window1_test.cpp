@@ -267,24 +267,25 @@ TEST_F(DataWindow, ATargetOutsideTheBlockStaysInMyrowAndMycolumn) {
     EXPECT_EQ(Module1::mycolumn, 0);
 }
 
-TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
+// A paste is taken whole, its spaces around trimmed, or not at all: "1e-3" never becomes "1-3".
+TEST_F(DataWindow, PastedTextIsTakenOnlyIfTypingCouldEnterAllOfIt) {
     QLineEdit* editor = editAt(8, 1);
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QGuiApplication::clipboard()->setText("a-1,5.2 e3");
+    QGuiApplication::clipboard()->setText(" -15.23 ");
     Menu::instance()->item("EditPaste")->trigger();
     EXPECT_EQ(editor->text(), "-15.23");
 
     editor->clear();
     QGuiApplication::clipboard()->setText("x9");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(editor->text(), "9");
+    EXPECT_EQ(editor->text(), "");
 
-    // Text with nothing typing could enter changes nothing, as swallowed keys do: the selected
-    // cell text is not replaced by nothing.
+    // Text that typing could not enter whole changes nothing, as swallowed keys do: the selected
+    // cell text is not replaced.
     editor->setText("12");
     editor->selectAll();
-    QGuiApplication::clipboard()->setText("abc");
+    QGuiApplication::clipboard()->setText("1e-3");
     Menu::instance()->item("EditPaste")->trigger();
     EXPECT_EQ(editor->text(), "12");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
@@ -292,7 +293,8 @@ TEST_F(DataWindow, PastedTextKeepsOnlyWhatTypingCouldEnter) {
 }
 
 // A cell takes one field of pasted or dropped text: a copied column's "3", "5" and "4" on lines
-// give "3", never "354"; nor does a NUL or another control character let what follows it in.
+// give "3", never "354"; nor does a NUL, another control character or a separator let what
+// follows it in.
 TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstControlCharacter) {
     QLineEdit* editor = editAt(8, 1);
     ASSERT_NE(editor, nullptr);
@@ -301,7 +303,9 @@ TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstControlCharacter) {
         {"3\r\n5\r\n4\r\n", "3"},
         {"3\r5\r4", "3"},
         {"-1.5\t2\r\n", "-1.5"},
-        {"x2 5,1\n7", "251"},
+        {" 2.5 \n7", "2.5"},
+        {QString("3") + QChar(0x2028) + "5", "3"},
+        {QString("4") + QChar(0x85) + "5", "4"},
         {QString("6") + QChar(0) + "7", "6"},
         {"8\x01"
          "9\x1f"
@@ -331,7 +335,7 @@ TEST_F(DataWindow, PastedAndDroppedTextStopsAtTheFirstControlCharacter) {
     EXPECT_EQ(editor->text(), "12");
 }
 
-TEST_F(DataWindow, DroppedComposedAndContextMenuPastedTextKeepOnlyWhatTypingCouldEnter) {
+TEST_F(DataWindow, DroppedComposedAndContextMenuPastedTextIsTakenOnlyWhole) {
     QPointer<QLineEdit> editor = editAt(8, 2);
     ASSERT_NE(editor, nullptr);
     editor->clear();
@@ -341,16 +345,20 @@ TEST_F(DataWindow, DroppedComposedAndContextMenuPastedTextKeepOnlyWhatTypingCoul
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     QApplication::sendEvent(editor, &drop);
-    EXPECT_EQ(editor->text(), "25");
+    EXPECT_EQ(editor->text(), "");
+    EXPECT_FALSE(drop.isAccepted());
 
     editor->clear();
     QInputMethodEvent composed;
     composed.setCommitString("x4,2");
     QApplication::sendEvent(editor, &composed);
-    EXPECT_EQ(editor->text(), "42");
+    EXPECT_EQ(editor->text(), "");
+    composed.setCommitString("4.2");
+    QApplication::sendEvent(editor, &composed);
+    EXPECT_EQ(editor->text(), "4.2");
 
     editor->clear();
-    QGuiApplication::clipboard()->setText("phase 1");
+    QGuiApplication::clipboard()->setText(" 1 ");
     QString pasted;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

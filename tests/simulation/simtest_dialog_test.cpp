@@ -584,37 +584,46 @@ TEST_F(SimtestDialog, TabStillMovesTheFocusFromAFilteredField) {
     EXPECT_EQ(edit->text(), "5000");
 }
 
-TEST_F(SimtestDialog, PastedDroppedAndComposedTextKeepsOnlyWhatTheFilterPasses) {
+// Text that is not typed is taken whole, its spaces around trimmed, or not at all, so a pasted
+// number never changes its meaning: "-1.5e3" is neither 153 nor -1.53.
+TEST_F(SimtestDialog, PastedDroppedAndComposedTextIsTakenOnlyIfTheFilterPassesAllOfIt) {
     fillTwoPhases();
     simtest* dialog = opened();
     dialog->show();
     QLineEdit* digits = field(dialog, "EditField15");
     QLineEdit* decimals = field(dialog, "EditField5");
 
-    QGuiApplication::clipboard()->setText("a-1.5e3x");
-    for (QLineEdit* edit : {digits, decimals}) {
+    const auto paste = [](QLineEdit* edit, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
         edit->selectAll();
         QTest::keySequence(edit, QKeySequence::Paste);
-    }
+    };
+    const QString digitsBefore = digits->text();
+    const QString decimalsBefore = decimals->text();
+    paste(digits, "-1.5e3");
+    paste(decimals, "-1.5e3");
+    EXPECT_EQ(digits->text(), digitsBefore);
+    EXPECT_EQ(decimals->text(), decimalsBefore);
+    paste(digits, " 153 ");
+    paste(decimals, "-1.53");
     EXPECT_EQ(digits->text(), "153");
     EXPECT_EQ(decimals->text(), "-1.53");
+    paste(digits, "abc");
+    EXPECT_EQ(digits->text(), "153");
 
-    // The program's own text stays as it was written; only what is pasted is filtered.
+    // The program's own text stays as it was written; only what is pasted must pass the filter.
     QLineEdit* estimate = field(dialog, "EditField3");
     estimate->setText("-0.25");
     estimate->end(false);
+    QGuiApplication::clipboard()->setText("7");
+    QTest::keySequence(estimate, QKeySequence::Paste);
+    EXPECT_EQ(estimate->text(), "-0.257");
     QGuiApplication::clipboard()->setText("-7");
     QTest::keySequence(estimate, QKeySequence::Paste);
     EXPECT_EQ(estimate->text(), "-0.257");
 
-    // Nothing that passes: the selection is not replaced by nothing.
-    QGuiApplication::clipboard()->setText("abc");
-    digits->selectAll();
-    QTest::keySequence(digits, QKeySequence::Paste);
-    EXPECT_EQ(digits->text(), "153");
-
     // The field's own menu pastes the same way.
-    QGuiApplication::clipboard()->setText("x42-");
+    QGuiApplication::clipboard()->setText(" 42 ");
     digits->setText("");
     bool pasteFound = false;
     QTimer::singleShot(0, [&] {
@@ -634,9 +643,9 @@ TEST_F(SimtestDialog, PastedDroppedAndComposedTextKeepsOnlyWhatTheFilterPasses) 
     EXPECT_TRUE(pasteFound);
     EXPECT_EQ(digits->text(), "42");
 
-    // A drop, after the drag has entered the field.
+    // A drop, after the drag has entered the field: a negative decimal is no count.
     QMimeData dragged;
-    dragged.setText("y-4.2z");
+    dragged.setText("-4.2");
     for (QLineEdit* edit : {digits, decimals}) {
         edit->setText("");
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton,
@@ -645,14 +654,16 @@ TEST_F(SimtestDialog, PastedDroppedAndComposedTextKeepsOnlyWhatTheFilterPasses) 
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &drop);
-        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.isAccepted(), edit == decimals);
     }
-    EXPECT_EQ(digits->text(), "42");
+    EXPECT_EQ(digits->text(), "");
     EXPECT_EQ(decimals->text(), "-4.2");
 
-    digits->setText("");
     QInputMethodEvent composed;
     composed.setCommitString("\u00e97-");
+    QApplication::sendEvent(digits, &composed);
+    EXPECT_EQ(digits->text(), "");
+    composed.setCommitString("7");
     QApplication::sendEvent(digits, &composed);
     EXPECT_EQ(digits->text(), "7");
 }
@@ -718,7 +729,7 @@ TEST_F(SimtestDialog, APasteWhileADropsMessageIsUpIsFiltered) {
     // The filter is on again for the next drop.
     seams::script().active = true;
     lag->clear();
-    dragged.setText("x4\n2");
+    dragged.setText(" 4 \n2");
     QApplication::sendEvent(lag, &enter);
     QApplication::sendEvent(lag, &drop);
     EXPECT_EQ(lag->text(), "4");
