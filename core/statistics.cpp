@@ -190,7 +190,7 @@ class ExactNumber {
         const auto shift = static_cast<unsigned>(position % digitBits);
         const auto first = static_cast<std::size_t>(position / digitBits);
         const std::uint64_t magnitude = whole < 0 ? -static_cast<std::uint64_t>(whole) : whole;
-        const std::uint64_t low = (magnitude & digitMask) << shift;  // below 2^63
+        const std::uint64_t low = (magnitude & digitMask) << shift;    // below 2^63
         const std::uint64_t high = (magnitude >> digitBits) << shift;  // below 2^52
         const std::int64_t sign = whole < 0 ? -1 : 1;
         digits_[first] = sign * static_cast<std::int64_t>(low & digitMask);
@@ -250,8 +250,7 @@ class ExactNumber {
         }
         const int position =
             static_cast<int>(digitBits * leading) - static_cast<int>(digitBits + zeros) - 1074;
-        return std::ldexp(static_cast<double>(bits | (sticky ? 1 : 0)) / divisor,
-                          position + scale);
+        return std::ldexp(static_cast<double>(bits | (sticky ? 1 : 0)) / divisor, position + scale);
     }
 
   private:
@@ -309,8 +308,8 @@ class ExactResiduals {
 
     // The residual at k, whose value is y(k), times 2^scale.
     double residual(std::size_t k, double value, int scale) const {
-        ExactNumber numerator = ExactNumber(value).times(count_).times(
-            static_cast<std::int64_t>(positionSquares_));
+        ExactNumber numerator =
+            ExactNumber(value).times(count_).times(static_cast<std::int64_t>(positionSquares_));
         numerator += lessSum_;
         numerator += lessProducts_.times(centred(k));
         return numerator.over(static_cast<double>(count_) * positionSquares_, scale);
@@ -328,8 +327,7 @@ class ExactResiduals {
 // least subnormal, and the fit carries that into the residual at k as sum_j |I(k, j) - H(k, j)|
 // h(j), where H(k, j) = 1/N + c(k) c(j) / Q is the fit's hat matrix. On top comes the residual's
 // own rounding. The bound is computed with a margin for its own rounding.
-double roundingBound(const InUnits& z, const ExactResiduals& line, std::size_t k,
-                     double residual) {
+double roundingBound(const InUnits& z, const ExactResiduals& line, std::size_t k, double residual) {
     constexpr double u = std::numeric_limits<double>::epsilon() / 2;
     // Half the least subnormal, in the unit, plus what scaling into the unit may have rounded.
     const double leastInUnit = std::ldexp(1.0, -1074 - std::min(z.unit.exponent, 0));

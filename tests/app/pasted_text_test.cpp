@@ -78,8 +78,8 @@ class PastedText : public Frame {
         simtest::instance()->Event_Open();
         crosswindow::instance()->Event_Open();
         windows_ = {
-            Window3::existing(),    simtest::instance(), descripts::instance(),
-            autocorr::instance(),   pearson::instance(), spearman::instance(),
+            Window3::existing(),     simtest::instance(), descripts::instance(),
+            autocorr::instance(),    pearson::instance(), spearman::instance(),
             crosswindow::instance(),
         };
     }

@@ -639,7 +639,7 @@ TEST(StatisticsKernels, ExactZeroResidualsListZeroAndTheOthersTheirExactValues) 
         int high;
         double step;
     } families[] = {
-        {"ZeroToTen", 0, 10, 1},         {"OneToSeven", 1, 7, 1},
+        {"ZeroToTen", 0, 10, 1},           {"OneToSeven", 1, 7, 1},
         {"MinusToPlusTwenty", -20, 20, 1}, {"ZeroToAHundred", 0, 100, 1},
         {"TenthsToTen", 0, 100, 0.1},
     };
