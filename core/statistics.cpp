@@ -285,8 +285,9 @@ constexpr std::size_t maxResidualCount = 1024;
 
 class ExactResiduals {
   public:
-    explicit ExactResiduals(Values y) : count_(static_cast<std::int64_t>(y.size())) {
-        const std::int64_t squares = count_ * (count_ * count_ - 1) / 3;
+    explicit ExactResiduals(Values y)
+        : count_(static_cast<std::int64_t>(y.size())),
+          positionSquares_(count_ * (count_ * count_ - 1) / 3) {
         ExactNumber sum;
         ExactNumber products;
         for (std::size_t k = 1; k <= y.size(); ++k) {
@@ -294,13 +295,12 @@ class ExactResiduals {
             sum += value;
             products += value.times(centred(k));
         }
-        lessSum_ = sum.times(-squares);
+        lessSum_ = sum.times(-positionSquares_);
         lessProducts_ = products.times(-count_);
-        positionSquares_ = static_cast<double>(squares);
     }
 
     std::int64_t count() const { return count_; }
-    double positionSquares() const { return positionSquares_; }
+    double positionSquares() const { return static_cast<double>(positionSquares_); }
 
     std::int64_t centred(std::size_t k) const {
         return 2 * static_cast<std::int64_t>(k) - count_ - 1;
@@ -308,18 +308,17 @@ class ExactResiduals {
 
     // The residual at k, whose value is y(k), times 2^scale.
     double residual(std::size_t k, double value, int scale) const {
-        ExactNumber numerator =
-            ExactNumber(value).times(count_).times(static_cast<std::int64_t>(positionSquares_));
+        ExactNumber numerator = ExactNumber(value).times(count_).times(positionSquares_);
         numerator += lessSum_;
         numerator += lessProducts_.times(centred(k));
-        return numerator.over(static_cast<double>(count_) * positionSquares_, scale);
+        return numerator.over(static_cast<double>(count_ * positionSquares_), scale);
     }
 
   private:
     std::int64_t count_;
-    double positionSquares_;
-    ExactNumber lessSum_;       // -Q S
-    ExactNumber lessProducts_;  // -N P
+    std::int64_t positionSquares_;  // Q
+    ExactNumber lessSum_;           // -Q S
+    ExactNumber lessProducts_;      // -N P
 };
 
 // How far from 0 the residual at k (in the unit of z) may lie when the values, as typed, lie

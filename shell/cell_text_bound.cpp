@@ -26,13 +26,15 @@
 namespace {
 
 // Unicode's controls: U+0000 to U+001F, DEL and U+0080 to U+009F.
-bool isControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control;
 }
 
-// What ends text that arrives other than by typing: a control, or a line or paragraph separator.
+// What ends text that arrives other than by typing: a control, or the line or paragraph separator
+// (U+2028, U+2029).
 bool endsTakenText(QChar c) {
-    return isControl(c.unicode()) || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+    return isControl(c) || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
 }
 
 // A cell's bytes allow no more UTF-16 units than bytes; the line edit's own length limit cuts long
@@ -147,7 +149,7 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
             // compose key's) is refused. Keys whose text starts with a control (Backspace, Delete,
             // Tab, Return, Escape, Control combinations) insert nothing and keep their roles.
             const QString typed = key->text();
-            return !typed.isEmpty() && !isControl(typed.front().unicode()) &&
+            return !typed.isEmpty() && !isControl(typed.front()) &&
                    std::any_of(typed.cbegin(), typed.cend(), endsTakenText);
         }
         case QEvent::ContextMenu: {
