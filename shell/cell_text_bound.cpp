@@ -109,9 +109,9 @@ class PastedTextFilter : public QObject {
         return typeable ? trimmed : QString();
     }
 
-    // Sends the field an event rebuilt with the text taken, which passes this filter untouched.
-    // False when a handler of the field's change closed the window, and the field and this filter
-    // with it.
+    // Sends the field an event, one rebuilt with the text taken or one the field is to handle as
+    // ever before this filter changes its answer; it passes this filter untouched. False when a
+    // handler of the field's change closed the window, and the field and this filter with it.
     bool forward(QEvent* event) {
         const QEvent* outer = std::exchange(forwarded_, event);
         const QPointer<PastedTextFilter> self(this);
@@ -123,7 +123,15 @@ class PastedTextFilter : public QObject {
         return true;
     }
 
-    void drop(QDropEvent* drop);
+    // What the field takes of text dragged over it or dropped on it.
+    struct Dropped {
+        QString kept;        // empty: refused
+        bool whole = false;  // all of the dragged text
+    };
+    Dropped droppedOf(const QDropEvent& drag) const;
+    QString fitting(const QString& text) const;
+    bool dragOver(QDragMoveEvent* drag);
+    bool drop(QDropEvent* drop);
 
     QLineEdit* field_;
     // The characters typing can enter; every one when the field has no key filter.
@@ -180,9 +188,11 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return dragOver(static_cast<QDragMoveEvent*>(event));
         case QEvent::Drop:
-            drop(static_cast<QDropEvent*>(event));
-            return true;
+            return drop(static_cast<QDropEvent*>(event));
         case QEvent::InputMethod: {
             auto* input = static_cast<QInputMethodEvent*>(event);
             const QString kept = taken(input->commitString());
@@ -199,43 +209,72 @@ bool PastedTextFilter::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-// A source that moves what it drags deletes all of it once the drop is accepted as a move. So a
-// drop that the field takes only in part is answered as a copy, and one that it refuses, or that
-// it would take in part from a source that cannot copy, is refused: the source keeps its text. A
-// drop taken whole gets the field's own answer.
-void PastedTextFilter::drop(QDropEvent* drop) {
-    const QString text = drop->mimeData()->text();
-    const QString kept = taken(text);
-    const bool copyable = drop->possibleActions().testFlag(Qt::CopyAction);
-    bool whole = kept == text;
-    if (kept.isEmpty() || (!whole && !copyable)) {
-        drop->ignore();
-        return;
+// A source that moves what it drags deletes all of it once the drop is accepted as a move, and some
+// (Qt's on X11) take the answer to the drag's last move as the drop's. So the drag, while it moves,
+// and its drop get one answer: text taken whole gets the field's own; text taken only in part, a
+// copy, so the source keeps its text; text refused, or that would be taken in part from a source
+// that cannot copy, is refused.
+PastedTextFilter::Dropped PastedTextFilter::droppedOf(const QDropEvent& drag) const {
+    const QString text = drag.mimeData()->text();
+    const QString kept = fitting(taken(text));
+    const bool whole = kept == text;
+    if (kept.isEmpty() || (!whole && !drag.possibleActions().testFlag(Qt::CopyAction))) {
+        return {};
     }
-    QMimeData data;
-    data.setText(kept);
-    QDropEvent filtered(drop->position(), whole ? drop->possibleActions() : Qt::CopyAction, &data,
-                        drop->buttons(), drop->modifiers());
-    filtered.setDropAction(whole ? drop->dropAction() : Qt::CopyAction);
-    const qsizetype before = field_->text().size();
-    if (!forward(&filtered)) {
-        drop->ignore();
-        return;
+    return {kept, whole};
+}
+
+// Of text to drop, what the room the field's text leaves in a cell holds, cut at a character. A
+// drop replaces nothing (moving the caret to it drops the selection), so the room is known before
+// the insert, and while the drag still moves.
+QString PastedTextFilter::fitting(const QString& text) const {
+    const auto used = static_cast<std::size_t>(field_->text().toUtf8().size());
+    const std::size_t room = datafile::maxCellBytes - std::min(used, datafile::maxCellBytes);
+    // No character takes less than a byte, so what lies beyond the room's units never fits.
+    const QByteArray bytes =
+        QStringView(text).first(std::min(text.size(), static_cast<qsizetype>(room) + 1)).toUtf8();
+    const std::size_t kept =
+        utf8FittingLength({bytes.constData(), static_cast<std::size_t>(bytes.size())}, room);
+    if (kept == static_cast<std::size_t>(bytes.size())) {
+        return text;  // all of it fits
     }
-    // The cell's room may have cut what came from elsewhere; within the field a move keeps its
-    // length.
-    if (drop->source() != field_ && field_->text().size() - before < kept.size()) {
-        whole = false;
+    return QString::fromUtf8(bytes.first(static_cast<qsizetype>(kept)));
+}
+
+bool PastedTextFilter::dragOver(QDragMoveEvent* drag) {
+    const Dropped dropped = droppedOf(*drag);
+    if (dropped.whole) {
+        return false;
     }
-    if (whole || !filtered.isAccepted()) {
-        drop->setDropAction(filtered.dropAction());
-        drop->setAccepted(filtered.isAccepted());
-    } else if (copyable) {
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
+    // Taken in part, the field still shows the caret where the text would go.
+    if (!dropped.kept.isEmpty() && forward(drag)) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
     } else {
-        drop->ignore();
+        drag->ignore();
     }
+    return true;
+}
+
+bool PastedTextFilter::drop(QDropEvent* drop) {
+    const Dropped dropped = droppedOf(*drop);
+    if (dropped.whole) {
+        return false;
+    }
+    if (!dropped.kept.isEmpty()) {
+        QMimeData data;
+        data.setText(dropped.kept);
+        QDropEvent filtered(drop->position(), Qt::CopyAction, &data, drop->buttons(),
+                            drop->modifiers());
+        filtered.setDropAction(Qt::CopyAction);
+        if (forward(&filtered) && filtered.isAccepted()) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return true;
+        }
+    }
+    drop->ignore();
+    return true;
 }
 
 PastedTextFilter* pastedTextFilterOf(QLineEdit* field) {

@@ -18,8 +18,9 @@ class QLineEdit;
 // Bounds what the field takes: a typed character that does not fit, or that is a control or a
 // separator, is refused; text that arrives otherwise is cut before its first control character or
 // separator, and where it is longer than the room left, at a character boundary. When nothing of
-// it is left the field stays as it was. A drop taken only in part is answered to its source as a
-// copy, so a source that moves text keeps what the field did not take.
+// it is left the field stays as it was. A drop is cut to the room left before it is inserted; one
+// taken only in part is answered to its source as a copy, and the drag as it moves over the field
+// the same, so a source that moves text keeps what the field did not take.
 void holdToCell(QLineEdit* field);
 
 // Of text that arrives other than by typing, the field then takes the text, its spaces around it

@@ -44,14 +44,53 @@ struct ScriptedUi {
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 };
 
-// Drags text onto a widget and drops it there, as a drop from another program arrives.
-inline void dropText(QWidget* target, const QString& text) {
+// How a widget answered each step of a drag of text onto it: the action it took, or IgnoreAction.
+struct DragAnswers {
+    Qt::DropAction enter;
+    Qt::DropAction move;
+    Qt::DropAction drop;
+};
+
+// Drags text onto a widget, moves it there and drops it, as a drag from another program arrives,
+// with the actions its source allows; Shift asks for a move where the source allows one. In a real
+// drag no step after a refused one reaches the widget; here a drag of "1", which it takes, makes it
+// the target again first, so that every answer is the widget's own.
+inline DragAnswers dragText(QWidget* target, const QString& text, Qt::DropActions possible,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const auto answer = [](const QDropEvent& event) {
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
+    const auto retarget = [target] {
+        QMimeData one;
+        one.setText("1");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &one, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+    };
     QMimeData dragged;
     dragged.setText(text);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    DragAnswers answers{};
+    QDragEnterEvent enter(QPoint(5, 5), possible, &dragged, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    answers.enter = answer(enter);
+    if (!enter.isAccepted()) {
+        retarget();
+    }
+    QDragMoveEvent move(QPoint(5, 5), possible, &dragged, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &move);
+    answers.move = answer(move);
+    if (!move.isAccepted()) {
+        retarget();
+    }
+    QDropEvent drop(QPointF(5, 5), possible, &dragged, Qt::LeftButton, modifiers);
     QApplication::sendEvent(target, &drop);
+    answers.drop = answer(drop);
+    return answers;
+}
+
+// Drags text onto a widget and drops it there, as a drop from another program arrives.
+inline void dropText(QWidget* target, const QString& text) {
+    dragText(target, text, Qt::CopyAction);
 }
 
 // Whether a field shows a text whole, which it is given (so use it on fields whose text change

@@ -33,13 +33,11 @@ QString joined(const char* before, char16_t separator, const char* after) {
     return before + QString(QChar(separator)) + after;
 }
 
-// The ways text reaches a field other than by typed keys. Each starts from the field holding "7"
-// all selected, which the text replaces, except a drop, which inserts where it lands: it starts
-// from an empty field.
+// The ways pasted text reaches a field (a drop is dragged apart, below). Each starts from the field
+// holding "7" all selected, which the text replaces.
 struct Route {
     const char* name;
     std::function<void(QLineEdit*, const QString&)> put;
-    const char* before;
 };
 
 const Route routes[] = {
@@ -47,22 +45,18 @@ const Route routes[] = {
      [](QLineEdit* field, const QString& text) {
          QGuiApplication::clipboard()->setText(text);
          QTest::keySequence(field, QKeySequence::Paste);
-     },
-     "7"},
+     }},
     {"EditMenuPasteText",
      [](QLineEdit*, const QString& text) {
          QGuiApplication::clipboard()->setText(text);
          Menu::instance()->item("EditPaste")->trigger();
-     },
-     "7"},
+     }},
     {"InputMethod",
      [](QLineEdit* field, const QString& text) {
          QInputMethodEvent composed;
          composed.setCommitString(text);
          QApplication::sendEvent(field, &composed);
-     },
-     "7"},
-    {"Drop", [](QLineEdit* field, const QString& text) { dropText(field, text); }, ""},
+     }},
 };
 
 class PastedText : public Frame {
@@ -128,14 +122,34 @@ class PastedText : public Frame {
     }
 
     // Puts text into the field by every route: the field then holds kept, or, where kept is null,
-    // what it held before.
+    // what it held before. Then drags it onto the empty field (a drop inserts where it lands) from
+    // a source that copies or moves and from one that only moves, asking for a move: the drag as
+    // it enters and moves, and its drop, are answered a move where the text is taken whole, a copy
+    // where it is taken in part, so the source keeps its text, and refused where it is refused or
+    // would be taken in part from the source that only moves, the field left empty.
     static void expectTaken(QLineEdit* field, const QString& text, const char* kept) {
         for (const Route& route : routes) {
             SCOPED_TRACE(route.name);
-            field->setText(route.before);
+            field->setText("7");
             field->selectAll();
             route.put(field, text);
-            EXPECT_EQ(field->text(), kept != nullptr ? QString(kept) : QString(route.before));
+            EXPECT_EQ(field->text(), kept != nullptr ? QString(kept) : QString("7"));
+        }
+        for (const Qt::DropActions possible :
+             {Qt::CopyAction | Qt::MoveAction, Qt::DropActions(Qt::MoveAction)}) {
+            const bool copies = possible.testFlag(Qt::CopyAction);
+            SCOPED_TRACE(copies ? "DragCopyOrMove" : "DragMoveOnly");
+            const bool whole = kept != nullptr && text == kept;
+            const bool taken = kept != nullptr && (whole || copies);
+            const Qt::DropAction answer = !taken  ? Qt::IgnoreAction
+                                          : whole ? Qt::MoveAction
+                                                  : Qt::CopyAction;
+            field->clear();
+            const DragAnswers answers = dragText(field, text, possible, Qt::ShiftModifier);
+            EXPECT_EQ(field->text(), taken ? QString(kept) : QString());
+            EXPECT_EQ(answers.enter, answer);
+            EXPECT_EQ(answers.move, answer);
+            EXPECT_EQ(answers.drop, answer);
         }
     }
 

@@ -7,9 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTest>
 #include <memory>
 
@@ -119,50 +117,59 @@ TEST_F(CellTextBound, TypedCharactersBeyondTheRoomAreRefused) {
 }
 
 // A drop proposing a move, as a source that moves what it drags (an editor, the Statistical
-// Output) sends it, deletes what it dragged when the drop is answered as the move. Taken whole it
-// gets that answer; taken in part, a copy, so the source keeps its text; refused, it is refused.
-TEST_F(CellTextBound, ADropTakenInPartIsACopyAndARefusedOneIsRefused) {
+// Output) sends it, deletes what it dragged when the drop is answered as the move, and some sources
+// (Qt's on X11) take the answer to the drag's last move as that answer. So the drag as it enters,
+// as it moves and as it drops gets one answer: taken whole, the move; taken in part, a copy, so the
+// source keeps its text; refused, or in part from a source that only moves, refused, the field
+// unchanged.
+TEST_F(CellTextBound, ADragAndItsDropTakenInPartAreACopyAndRefusedAreRefused) {
     const FormControl counted[] = {
         {.kind = ControlKind::Field, .name = "Count", .text = "", .box = {10, 30, 100, 18}}};
     auto* count = buildForm(window_.get(), counted).get<QLineEdit>("Count");
     ASSERT_NE(count, nullptr);
     acceptOnly(count, digitsKeySet);
     const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    // All one digit, so that where the drop lands in it shows in no text.
+    const QString fours253(253, u'4');
     const struct {
         const char* name;
         QLineEdit* field;
         Qt::DropActions possible;
+        QString start;
         QString text;
         QString kept;
         Qt::DropAction answer;  // IgnoreAction: refused
     } cases[] = {
-        {"Whole", field_, copyOrMove, "12", "12", Qt::MoveAction},
-        {"FirstLine", field_, copyOrMove, "3\r\n5\r\n4", "3", Qt::CopyAction},
-        {"FirstLineFromASourceThatOnlyMoves", field_, Qt::MoveAction, "3\n5", "", Qt::IgnoreAction},
-        {"BeyondTheCell", field_, copyOrMove, QString(300, u'4'), QString(255, u'4'),
+        {"Whole", field_, copyOrMove, "", "12", "12", Qt::MoveAction},
+        {"WholeFromASourceThatOnlyMoves", field_, Qt::MoveAction, "", "12", "12", Qt::MoveAction},
+        {"FirstLine", field_, copyOrMove, "", "3\r\n5\r\n4", "3", Qt::CopyAction},
+        {"FirstLineFromASourceThatOnlyMoves", field_, Qt::MoveAction, "", "3\n5", "",
+         Qt::IgnoreAction},
+        {"BeyondTheCell", field_, copyOrMove, "", QString(300, u'4'), QString(255, u'4'),
          Qt::CopyAction},
-        {"WholeNumber", count, copyOrMove, "500", "500", Qt::MoveAction},
-        {"NumberInSpaces", count, copyOrMove, " 12 ", "12", Qt::CopyAction},
-        {"NumberTypingCannotEnter", count, copyOrMove, "1e5", "", Qt::IgnoreAction},
-        {"NothingBeforeALineEnd", field_, copyOrMove, "\n5", "", Qt::IgnoreAction},
+        {"BeyondTheCellFromASourceThatOnlyMoves", field_, Qt::MoveAction, "", QString(300, u'4'),
+         "", Qt::IgnoreAction},
+        {"BeyondTheRoomLeft", field_, copyOrMove, fours253, "4" + euro, fours253 + "4",
+         Qt::CopyAction},
+        {"BeyondTheRoomLeftFromASourceThatOnlyMoves", field_, Qt::MoveAction, fours253, "4" + euro,
+         fours253, Qt::IgnoreAction},
+        {"FillingTheRoomLeft", field_, Qt::MoveAction, fours253, "44", fours253 + "44",
+         Qt::MoveAction},
+        {"WholeNumber", count, copyOrMove, "", "500", "500", Qt::MoveAction},
+        {"NumberInSpaces", count, copyOrMove, "", " 12 ", "12", Qt::CopyAction},
+        {"NumberInSpacesFromASourceThatOnlyMoves", count, Qt::MoveAction, "", " 12 ", "",
+         Qt::IgnoreAction},
+        {"NumberTypingCannotEnter", count, copyOrMove, "", "1e5", "", Qt::IgnoreAction},
+        {"NothingBeforeALineEnd", field_, copyOrMove, "", "\n5", "", Qt::IgnoreAction},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.field->clear();
-        QMimeData dragged;
-        dragged.setText(c.text);
-        // Shift asks for a move where the source allows one.
-        QDragEnterEvent enter(QPoint(5, 5), c.possible, &dragged, Qt::LeftButton,
-                              Qt::ShiftModifier);
-        QApplication::sendEvent(c.field, &enter);
-        QDropEvent drop(QPointF(5, 5), c.possible, &dragged, Qt::LeftButton, Qt::ShiftModifier);
-        ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
-        QApplication::sendEvent(c.field, &drop);
+        c.field->setText(c.start);
+        const DragAnswers answers = dragText(c.field, c.text, c.possible, Qt::ShiftModifier);
         EXPECT_EQ(c.field->text(), c.kept);
-        EXPECT_EQ(drop.isAccepted(), c.answer != Qt::IgnoreAction);
-        if (drop.isAccepted()) {
-            EXPECT_EQ(drop.dropAction(), c.answer);
-        }
+        EXPECT_EQ(answers.enter, c.answer);
+        EXPECT_EQ(answers.move, c.answer);
+        EXPECT_EQ(answers.drop, c.answer);
     }
 }
 

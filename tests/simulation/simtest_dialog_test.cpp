@@ -643,18 +643,14 @@ TEST_F(SimtestDialog, PastedDroppedAndComposedTextIsTakenOnlyIfTheFilterPassesAl
     EXPECT_TRUE(pasteFound);
     EXPECT_EQ(digits->text(), "42");
 
-    // A drop, after the drag has entered the field: a negative decimal is no count.
-    QMimeData dragged;
-    dragged.setText("-4.2");
+    // A drag and its drop: a negative decimal is no count, refused while it moves over the field.
     for (QLineEdit* edit : {digits, decimals}) {
         edit->setText("");
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &drop);
-        EXPECT_EQ(drop.isAccepted(), edit == decimals);
+        const DragAnswers answers = dragText(edit, "-4.2", Qt::CopyAction);
+        const Qt::DropAction answer = edit == decimals ? Qt::CopyAction : Qt::IgnoreAction;
+        EXPECT_EQ(answers.enter, answer);
+        EXPECT_EQ(answers.move, answer);
+        EXPECT_EQ(answers.drop, answer);
     }
     EXPECT_EQ(digits->text(), "");
     EXPECT_EQ(decimals->text(), "-4.2");
