@@ -42,6 +42,13 @@ bool endsTakenText(QChar c) {
 // of several bytes put beyond it.
 constexpr int maxCellUnits = static_cast<int>(datafile::maxCellBytes);
 
+// The start of UTF-8 text that fits in room bytes, cut at a character.
+QString fittingStart(const QByteArray& text, std::size_t room) {
+    const std::size_t kept =
+        utf8FittingLength({text.constData(), static_cast<std::size_t>(text.size())}, room);
+    return QString::fromUtf8(text.first(static_cast<qsizetype>(kept)));
+}
+
 // The text inserted last ends at the caret, so what outgrows the cell is cut just before the caret;
 // the text around it, already in the cell, stays whole.
 class CellBytesValidator : public QValidator {
@@ -64,10 +71,8 @@ class CellBytesValidator : public QValidator {
         if (after.size() > cellBytes) {
             return Invalid;  // the text after the caret was never in a cell: no cut before it helps
         }
-        const std::size_t kept =
-            utf8FittingLength({before.constData(), static_cast<std::size_t>(before.size())},
-                              static_cast<std::size_t>(cellBytes - after.size()));
-        const QString start = QString::fromUtf8(before.first(static_cast<qsizetype>(kept)));
+        const QString start =
+            fittingStart(before, static_cast<std::size_t>(cellBytes - after.size()));
         input = start + QString::fromUtf8(after);
         pos = static_cast<int>(start.size());
         return Acceptable;
@@ -109,9 +114,9 @@ class PastedTextFilter : public QObject {
         return typeable ? trimmed : QString();
     }
 
-    // Sends the field an event, one rebuilt with the text taken or one the field is to handle as
-    // ever before this filter changes its answer; it passes this filter untouched. False when a
-    // handler of the field's change closed the window, and the field and this filter with it.
+    // Sends the field an event past this filter: one rebuilt with the text taken, or a drag's own,
+    // whose answer this filter then changes. False when a handler of the field's change closed the
+    // window, and the field and this filter with it.
     bool forward(QEvent* event) {
         const QEvent* outer = std::exchange(forwarded_, event);
         const QPointer<PastedTextFilter> self(this);
@@ -233,12 +238,7 @@ QString PastedTextFilter::fitting(const QString& text) const {
     // No character takes less than a byte, so what lies beyond the room's units never fits.
     const QByteArray bytes =
         QStringView(text).first(std::min(text.size(), static_cast<qsizetype>(room) + 1)).toUtf8();
-    const std::size_t kept =
-        utf8FittingLength({bytes.constData(), static_cast<std::size_t>(bytes.size())}, room);
-    if (kept == static_cast<std::size_t>(bytes.size())) {
-        return text;  // all of it fits
-    }
-    return QString::fromUtf8(bytes.first(static_cast<qsizetype>(kept)));
+    return static_cast<std::size_t>(bytes.size()) <= room ? text : fittingStart(bytes, room);
 }
 
 bool PastedTextFilter::dragOver(QDragMoveEvent* drag) {
